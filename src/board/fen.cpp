@@ -1,0 +1,102 @@
+#include "board/fen.h"
+
+#include "board/board.h"
+#include "movegen/attacks.h"
+#include "uci/output.h"
+
+namespace {
+
+// The piece letters in code order: the letter at index k stands for piece code k + 1.
+constexpr std::string_view white_letters = "PNBRQK";
+constexpr std::string_view black_letters = "pnbrqk";
+
+void place(int colour, int code, int square) {
+    const Bitboard bit = square_bit[square];
+    if (colour == WHITE) {
+        board.all_white_piece |= bit;
+        board.white_piece[code] |= bit;
+        board.white_name_from_coord[square] = u8(code);
+    } else {
+        board.all_black_piece |= bit;
+        board.black_piece[code] |= bit;
+        board.black_name_from_coord[square] = u8(code);
+    }
+}
+
+// A piece off the board would be written outside the record, and a pawn on the rank where
+// its own side promotes would be pushed off it by the move generators.
+bool placeable(int colour, int code, int row, int file) {
+    if (row > 7 || file > 7) return false;
+    if (code == PIECE_PAWN && row == (colour == WHITE ? 0 : 7)) return false;
+    return true;
+}
+
+}  // namespace
+
+void read_fen(std::string_view line) {
+    clear_board();
+    const std::size_t end = line.size();
+    // Every read stops at the end of the line; a missing character reads as the terminator.
+    auto at = [&](std::size_t k) { return k < end ? line[k] : '\0'; };
+
+    std::size_t i = FEN_START_INDEX;
+    int row = 0;
+    bool dropped = false;
+    while (i < end && line[i] != ' ') {
+        int file = 0;
+        while (i < end && line[i] != ' ' && line[i] != '/') {
+            const char c = line[i];
+            const std::size_t white = white_letters.find(c);
+            const std::size_t black = black_letters.find(c);
+            if (white != std::string_view::npos || black != std::string_view::npos) {
+                const int colour = white != std::string_view::npos ? WHITE : BLACK;
+                const int code = int(colour == WHITE ? white : black) + 1;
+                if (placeable(colour, code, row, file))
+                    place(colour, code, 8 * (7 - row) + file);
+                else
+                    dropped = true;
+                file += 1;
+            } else if (c >= '1' && c <= '8') {
+                file += c - '0';
+            } else {
+                file += 1;  // any other character stands for one empty square
+            }
+            ++i;
+        }
+        if (i < end && line[i] == '/') {
+            ++row;
+            ++i;
+        }
+    }
+    board.all_piece = board.all_white_piece | board.all_black_piece;
+
+    auto finish = [&] {
+        if (dropped) out("WARNING ! fen error\n");
+    };
+    while (i < end && line[i] == ' ') ++i;
+    if (i >= end) return finish();
+    if (line[i] == 'w') board.colour_move = 1;
+    if (line[i] == 'b') board.colour_move = 0;
+
+    i += 2;  // the side letter and exactly one blank
+    board.castling_K = board.castling_Q = board.castling_k = board.castling_q = 0;
+    for (; i < end && line[i] != ' '; ++i) {
+        switch (line[i]) {
+        case 'K': board.castling_K = 1; break;
+        case 'Q': board.castling_Q = 1; break;
+        case 'k': board.castling_k = 1; break;
+        case 'q': board.castling_q = 1; break;
+        default: break;
+        }
+    }
+
+    while (i < end && line[i] == ' ') ++i;
+    board.taking_passage_yes = board.taking_passage_x = board.taking_passage_y = 0;
+    if (i >= end) return finish();
+    if (line[i] != '-') {
+        board.taking_passage_yes = 1;
+        board.taking_passage_x = u8(file_index(line[i]));
+        board.taking_passage_y = u8(rank_index(at(i + 1)));
+    }
+    finish();
+}

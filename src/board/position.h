@@ -1,0 +1,19 @@
+// The "position" command: sets up the FEN text (or the initial position), plays the listed
+// moves and records the key of every position of the game for repetition detection.
+#pragma once
+
+#include <string_view>
+
+#include "board/bitboard.h"
+
+constexpr int GAME_HISTORY_SIZE = 1000;
+
+extern u64 game_history[GAME_HISTORY_SIZE];
+extern u16 game_history_count;  // game_history[game_history_count] is the current position
+
+void position_command(std::string_view line);
+
+// move_text: byte 0 a blank, bytes 1..4 from-file, from-rank, to-file, to-rank, byte 5 the
+// promotion letter or 0. Plays the first generated move that matches, without a legality
+// test; writes "WARNING ! moves error" when nothing matches.
+void apply_move_text(const char (&move_text)[6]);

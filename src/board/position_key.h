@@ -1,0 +1,32 @@
+// 64-bit Zobrist keys: the random piece-square table, the fixed keys for side to move,
+// castling and en passant, the key of a whole position and its update after one move.
+#pragma once
+
+#include "board/board.h"
+#include "move/undo.h"
+#include "movegen/move_list.h"
+
+extern u64 zobrist_piece[2][7][64];  // [colour][piece code][square]; zero until "uci"
+
+constexpr u64 key_white_move = 0x7C0228DD624EC390;
+constexpr u64 key_castling_K = 0xB3598055CE64A656;
+constexpr u64 key_castling_Q = 0x12A8F886AF9418C2;
+constexpr u64 key_castling_k = 0x1877B67E57A764D5;
+constexpr u64 key_castling_q = 0xD4490AD346F14431;
+constexpr u64 key_taking_passage = 0x6BE8C34538F83F11;
+
+// State of the key generator: 1 at process start, never reseeded.
+extern u32 key_rand_state;
+
+// Fills zobrist_piece from the generator, which is never reseeded: every call gives new keys.
+void init_zobrist_keys();
+
+// Key of the position from scratch, stored in hash_key.
+void compute_hash_key(Board* bitboard);
+
+// The en-passant part of a key; file and rank are folded together on purpose.
+constexpr u64 taking_passage_term(u8 x, u8 y) { return u64(x ^ y) ^ key_taking_passage; }
+
+// Called right after make move: turns hash_key (still the key before the move) into the
+// key after it. `undo` holds the en-passant and castling bytes from before the move.
+void hash_key_after_move(const MoveList& list, Board* bitboard, u8 colour, u8 index, UndoRecord undo);

@@ -1,0 +1,112 @@
+// Attack sets for every piece: leaper and pawn tables are constant data; rook and bishop
+// attacks come from magic-bitboard tables that init_attack_tables() fills once at start-up.
+// Slider results include the first blocker in each direction, whoever owns it.
+#pragma once
+
+#include <array>
+
+#include "board/bitboard.h"
+
+namespace attack_detail {
+
+using Table = std::array<Bitboard, 64>;
+
+constexpr bool on_board(int file, int rank) { return file >= 0 && file < 8 && rank >= 0 && rank < 8; }
+
+template <std::size_t N>
+constexpr Table leaper(const int (&steps)[N][2]) {
+    Table t{};
+    for (int s = 0; s < 64; ++s)
+        for (const auto& step : steps)
+            if (on_board(file_of(s) + step[0], rank_of(s) + step[1]))
+                t[s] |= Bitboard{1} << (s + step[0] + 8 * step[1]);
+    return t;
+}
+
+constexpr Table ray(int df, int dr) {
+    Table t{};
+    for (int s = 0; s < 64; ++s)
+        for (int f = file_of(s) + df, r = rank_of(s) + dr; on_board(f, r); f += df, r += dr)
+            t[s] |= Bitboard{1} << (8 * r + f);
+    return t;
+}
+
+// Pawns on the first or last rank attack nothing.
+constexpr Table pawn(int forward) {
+    Table t{};
+    for (int s = 8; s < 56; ++s) {
+        if (file_of(s) > 0) t[s] |= Bitboard{1} << (s + forward - 1);
+        if (file_of(s) < 7) t[s] |= Bitboard{1} << (s + forward + 1);
+    }
+    return t;
+}
+
+// The squares that can block a slider: its rays without the board's edge squares.
+constexpr Table slider_mask(bool rook) {
+    Table t{};
+    for (int s = 0; s < 64; ++s) {
+        const int dirs[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        const int diag[4][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+        for (const auto& d : rook ? dirs : diag)
+            for (int f = file_of(s) + d[0], r = rank_of(s) + d[1];
+                 on_board(f + d[0], r + d[1]); f += d[0], r += d[1])
+                t[s] |= Bitboard{1} << (8 * r + f);
+    }
+    return t;
+}
+
+constexpr int king_steps[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+constexpr int knight_steps[8][2] = {{-2, -1}, {-1, -2}, {1, -2}, {2, -1}, {-2, 1}, {-1, 2}, {1, 2}, {2, 1}};
+
+constexpr Table make_square_bit() {
+    Table t{};
+    for (int s = 0; s < 64; ++s) t[s] = Bitboard{1} << s;
+    return t;
+}
+
+}  // namespace attack_detail
+
+inline constexpr attack_detail::Table square_bit = attack_detail::make_square_bit();
+inline constexpr attack_detail::Table king_attacks = attack_detail::leaper(attack_detail::king_steps);
+inline constexpr attack_detail::Table knight_attacks = attack_detail::leaper(attack_detail::knight_steps);
+inline constexpr attack_detail::Table white_pawn_attacks = attack_detail::pawn(8);
+inline constexpr attack_detail::Table black_pawn_attacks = attack_detail::pawn(-8);
+
+inline constexpr attack_detail::Table ray_north = attack_detail::ray(0, 1);
+inline constexpr attack_detail::Table ray_south = attack_detail::ray(0, -1);
+inline constexpr attack_detail::Table ray_east = attack_detail::ray(1, 0);
+inline constexpr attack_detail::Table ray_west = attack_detail::ray(-1, 0);
+inline constexpr attack_detail::Table ray_north_east = attack_detail::ray(1, 1);
+inline constexpr attack_detail::Table ray_north_west = attack_detail::ray(-1, 1);
+inline constexpr attack_detail::Table ray_south_east = attack_detail::ray(1, -1);
+inline constexpr attack_detail::Table ray_south_west = attack_detail::ray(-1, -1);
+
+inline constexpr attack_detail::Table rook_mask = attack_detail::slider_mask(true);
+inline constexpr attack_detail::Table bishop_mask = attack_detail::slider_mask(false);
+
+constexpr int ROOK_SHIFT = 52;
+constexpr int BISHOP_SHIFT = 55;
+
+extern const Bitboard rook_magic[64];
+extern const Bitboard bishop_magic[64];
+
+extern Bitboard rook_attack_table[64 * 4096];
+extern Bitboard bishop_attack_table[64 * 512];
+
+void init_attack_tables();
+
+// Slow reference attack sets, walked ray by ray; they fill the magic tables.
+Bitboard rook_attacks_by_rays(int s, Bitboard occupancy);
+Bitboard bishop_attacks_by_rays(int s, Bitboard occupancy);
+
+inline Bitboard rook_attacks(int s, Bitboard occupancy) {
+    return rook_attack_table[s * 4096 + (((occupancy & rook_mask[s]) * rook_magic[s]) >> ROOK_SHIFT)];
+}
+
+inline Bitboard bishop_attacks(int s, Bitboard occupancy) {
+    return bishop_attack_table[s * 512 + (((occupancy & bishop_mask[s]) * bishop_magic[s]) >> BISHOP_SHIFT)];
+}
+
+inline Bitboard queen_attacks(int s, Bitboard occupancy) {
+    return rook_attacks(s, occupancy) | bishop_attacks(s, occupancy);
+}

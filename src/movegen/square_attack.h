@@ -1,0 +1,33 @@
+// Is a square attacked by a colour? Returns the code of the first kind of attacker found
+// (rook, queen on a line, bishop, queen on a diagonal, knight, king, pawn) or 0.
+#pragma once
+
+#include "board/board.h"
+#include "movegen/attacks.h"
+
+template <u8 By>
+inline u8 square_attacked_by(const Board* bitboard, int s) {
+    const auto& attacker = pieces_of<By>(*bitboard);
+    const Bitboard lines = rook_attacks(s, bitboard->all_piece);
+    if (lines & attacker[PIECE_ROOK]) return PIECE_ROOK;
+    if (lines & attacker[PIECE_QUEEN]) return PIECE_QUEEN;
+    const Bitboard diagonals = bishop_attacks(s, bitboard->all_piece);
+    if (diagonals & attacker[PIECE_BISHOP]) return PIECE_BISHOP;
+    if (diagonals & attacker[PIECE_QUEEN]) return PIECE_QUEEN;
+    if (knight_attacks[s] & attacker[PIECE_KNIGHT]) return PIECE_KNIGHT;
+    if (king_attacks[s] & attacker[PIECE_KING]) return PIECE_KING;
+    // Pawns last, by two direct reads of the attacker's square-to-piece array.
+    const auto& names = names_of<By>(*bitboard);
+    const int file = file_of(s);
+    if constexpr (By == BLACK) {
+        if (rank_of(s) == 7) return 0;
+        if ((file != 0 && names[s + 7] == PIECE_PAWN) || (file != 7 && names[s + 9] == PIECE_PAWN)) return PIECE_PAWN;
+    } else {
+        if (rank_of(s) == 0) return 0;
+        if ((file != 7 && names[s - 7] == PIECE_PAWN) || (file != 0 && names[s - 9] == PIECE_PAWN)) return PIECE_PAWN;
+    }
+    return 0;
+}
+
+inline u8 square_attacked_by_black(const Board* bitboard, int s) { return square_attacked_by<BLACK>(bitboard, s); }
+inline u8 square_attacked_by_white(const Board* bitboard, int s) { return square_attacked_by<WHITE>(bitboard, s); }

@@ -1,0 +1,33 @@
+// Shared helpers of the in-process tests: tables built once, positions set up from FEN.
+#pragma once
+
+#include <string>
+
+#include "board/board.h"
+#include "board/fen.h"
+#include "board/material.h"
+#include "movegen/attacks.h"
+#include "uci/output.h"
+
+inline void init_tables_once() {
+    static const bool done = [] {
+        init_attack_tables();
+        return true;
+    }();
+    (void)done;
+}
+
+// Sets up the global board from a bare FEN, with the material sums a search would set.
+// Returns what the reader wrote (normally nothing).
+inline std::string set_position(const std::string& fen) {
+    init_tables_once();
+    std::string written;
+    output_capture(&written);
+    read_fen("position fen " + fen);
+    output_capture(nullptr);
+    board.value_white_material = count_material_white();
+    board.value_black_material = count_material_black();
+    return written;
+}
+
+inline std::string square_text(int s) { return {char('a' + (s & 7)), char('1' + (s >> 3))}; }
