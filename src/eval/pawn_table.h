@@ -1,0 +1,97 @@
+// Pawn placement tables (chosen by form and, in the middle game, by the own king's wing),
+// passed-pawn bonuses by rank, free-file and doubled-pawn weights, and the front spans that
+// answer "is there an enemy pawn ahead on this file?" with one mask. Values in 1/32 centipawn.
+#pragma once
+
+#include "eval/square_table.h"
+
+// Per file ahead of a pawn (its own and each neighbour) that holds no enemy pawn.
+constexpr int FREE_FILE_BONUS = 320;
+// Per file holding two or more pawns of one colour; three cost the same as two.
+constexpr int DOUBLED_PAWN_PENALTY = 158;
+
+namespace eval_detail {
+
+// Squares of s's file strictly ahead of s, towards rank 8 (step +8) or rank 1 (step -8).
+constexpr std::array<Bitboard, 64> front_spans(int step) {
+    std::array<Bitboard, 64> spans{};
+    for (int s = 0; s < 64; ++s)
+        for (int ahead = s + step; ahead >= 0 && ahead < 64; ahead += step) spans[s] |= Bitboard{1} << ahead;
+    return spans;
+}
+
+}  // namespace eval_detail
+
+inline constexpr std::array<Bitboard, 64> white_front_span = eval_detail::front_spans(8);
+inline constexpr std::array<Bitboard, 64> black_front_span = eval_detail::front_spans(-8);
+
+// clang-format off
+// Middle game, own king not on a wing square of its first rank: wing pawns should stay home.
+inline constexpr eval_detail::ColourTables pawn_centre_table = eval_detail::per_colour(eval_detail::from_printed({
+    -543, -181,    0,  181,  181,    0, -181, -543,
+    -543, -181,    0,  181,  181,    0, -181, -543,
+    -543, -181,    0,  181,  181,    0, -181, -543,
+    -543, -181,    0,  255,  255,    0, -181, -543,
+    -543, -181,    0,  181,  181,    0, -181, -543,
+    -543, -181,    0,  181,  181,    0, -181, -543,
+       0,    0,    0,  181,  181,    0,    0,    0,
+       0,    0,    0,    0,    0,    0,    0,    0,
+}));
+
+namespace eval_detail {
+
+// Middle game, White king on f1, g1 or h1.
+constexpr SquareTable white_pawn_king_side = from_printed({
+       0,    0,    0,  181,  181,    0, -181, -543,
+       0,    0,    0,  181,  181,    0, -181, -543,
+       0,    0,    0,  181,  181,    0, -181, -543,
+       0,    0,    0,  255,  255,    0, -181, -543,
+       0,    0,    0,  181,  181,    0, -181, -543,
+       0,    0,    0,  181,  181,    0, -181, -543,
+       0,    0,    0,  181,  181,    0,    0,    0,
+       0,    0,    0,    0,    0,    0,    0,    0,
+});
+
+// Black's king-side table is not a pure mirror: d4 and e4 keep 181 where the mirror would give
+// 255, which makes it equal to Black's queen-side table. Scores depend on this; keep it.
+constexpr SquareTable black_pawn_king_side() {
+    SquareTable table = mirrored(white_pawn_king_side);
+    table[square_named("d4")] = 181;
+    table[square_named("e4")] = 181;
+    return table;
+}
+
+}  // namespace eval_detail
+
+// Middle game, own king on a1, b1 or c1: the king-side table without the d5/e5 bonus.
+inline constexpr eval_detail::ColourTables pawn_queen_side_table = eval_detail::per_colour(eval_detail::from_printed({
+       0,    0,    0,  181,  181,    0, -181, -543,
+       0,    0,    0,  181,  181,    0, -181, -543,
+       0,    0,    0,  181,  181,    0, -181, -543,
+       0,    0,    0,  181,  181,    0, -181, -543,
+       0,    0,    0,  181,  181,    0, -181, -543,
+       0,    0,    0,  181,  181,    0, -181, -543,
+       0,    0,    0,  181,  181,    0,    0,    0,
+       0,    0,    0,    0,    0,    0,    0,    0,
+}));
+
+inline constexpr eval_detail::ColourTables pawn_king_side_table = {
+    eval_detail::black_pawn_king_side(), eval_detail::white_pawn_king_side};
+static_assert(pawn_king_side_table[BLACK] == pawn_queen_side_table[BLACK]);
+
+// Endgame, wherever the kings stand: centre pawns gain once they cross the middle.
+inline constexpr eval_detail::ColourTables pawn_end_table = eval_detail::per_colour(eval_detail::from_printed({
+       0,    0,    0,  255,  255,    0,    0,    0,
+       0,    0,    0,  255,  255,    0,    0,    0,
+       0,    0,    0,  255,  255,    0,    0,    0,
+       0,    0,    0,  255,  255,    0,    0,    0,
+       0,    0,    0,  181,  181,    0,    0,    0,
+       0,    0,    0,  181,  181,    0,    0,    0,
+       0,    0,    0,  181,  181,    0,    0,    0,
+       0,    0,    0,    0,    0,    0,    0,    0,
+}));
+
+// Passed pawns by rank on every file, rank 8 first.
+inline constexpr eval_detail::ColourTables passed_pawn_table =
+    eval_detail::per_colour(eval_detail::by_rank({0, 3200, 1600, 255, 181, 0, 0, 0}));
+// clang-format on
