@@ -1,0 +1,110 @@
+#include "search/quiesce.h"
+
+#include "move/make_move.h"
+#include "move/unmake_move.h"
+#include "movegen/captures.h"
+#include "search/ordering.h"
+#include "search/pv.h"
+#include "search/score.h"
+
+namespace {
+
+// Delta hiding: when the stand-pat lies this far behind the side's bound, captures of these
+// piece classes (cumulatively) cannot catch up, so the generator never sees them.
+struct DeltaStep {
+    int margin;
+    int first_code;
+    int last_code;
+};
+constexpr DeltaStep delta_steps[] = {
+    {300, PIECE_PAWN, PIECE_PAWN},
+    {625, PIECE_KNIGHT, PIECE_BISHOP},
+    {800, PIECE_ROOK, PIECE_ROOK},
+    {1275, PIECE_QUEEN, PIECE_QUEEN},
+};
+
+// "a improves on b" for the side to move: White wants higher scores, Black lower.
+template <u8 Us> constexpr bool better(int a, int b) { return Us == WHITE ? a > b : a < b; }
+
+}  // namespace
+
+template <u8 Us>
+int quiesce(Board* bitboard, int alpha, int beta, u8 ply, u8 pv_node) {
+    constexpr u8 Them = Us ^ 1;
+    // The side's own bound moves (alpha for White, beta for Black); the other one cuts off.
+    int& own_bound = Us == WHITE ? alpha : beta;
+    const int& cut_bound = Us == WHITE ? beta : alpha;
+
+    const int stand = static_score(bitboard);
+    // The per-ply arrays end at MAX_PLY: a line this long is scored where it stands.
+    if (ply >= MAX_PLY) {
+        if (pv_node && alpha < stand && stand < beta) pv_record_leaf(ply, stand);
+        return stand;
+    }
+
+    u8 alpha_raised = 0;
+    Bitboard& targets = occupancy_of<Them>(*bitboard);
+    const Bitboard saved_targets = targets;
+
+    if (better<Us>(stand, own_bound)) {
+        if (!better<Us>(cut_bound, stand)) return stand;
+        own_bound = stand;
+        alpha_raised = 1;
+    }
+    int best = stand;
+
+    const auto& their_pieces = pieces_of<Them>(*bitboard);
+    for (const DeltaStep& step : delta_steps) {
+        const int reach = Us == WHITE ? stand + step.margin : stand - step.margin;
+        if (!better<Us>(own_bound, reach)) break;
+        for (int code = step.first_code; code <= step.last_code; ++code) targets ^= their_pieces[code];
+        best = reach;
+    }
+
+    MoveList list;
+    generate_captures<Us>(list, bitboard);
+    sort_captures(list);
+    targets = saved_targets;
+
+    PV_line line;
+    for (u8 i = 0; i < list.capture_count; ++i) {
+        make_move<Us>(bitboard, list, i, ply);
+        const Move m = list.moves[i];
+        if (pv_node) path_move[ply] = m;
+        if (move_captured(m) == PIECE_KING) {
+            const int v = mated_score(Them, ply);
+            unmake_move<Us>(bitboard, list, i, ply);
+            if (pv_node) pv_record_leaf(ply, v);  // the king capture itself is not part of the line
+            return v;
+        }
+        const int v = quiesce<Them>(bitboard, alpha, beta, u8(ply + 1), pv_node);
+        unmake_move<Us>(bitboard, list, i, ply);
+        if (better<Us>(v, best)) {
+            if (better<Us>(v, own_bound)) {
+                if (!better<Us>(cut_bound, v)) return v;
+                own_bound = v;
+                if (pv_node) pv_save(line);
+                alpha_raised = 1;
+            }
+            best = v;
+        }
+    }
+
+    if (alpha_raised && pv_node) {
+        if (best == stand)
+            pv_record_leaf(ply, stand);
+        else
+            pv_restore(line);
+    }
+    return best;
+}
+
+template int quiesce<WHITE>(Board*, int, int, u8, u8);
+template int quiesce<BLACK>(Board*, int, int, u8, u8);
+
+int quiesce_white(Board* bitboard, int alpha, int beta, u8 ply, u8 pv_node) {
+    return quiesce<WHITE>(bitboard, alpha, beta, ply, pv_node);
+}
+int quiesce_black(Board* bitboard, int alpha, int beta, u8 ply, u8 pv_node) {
+    return quiesce<BLACK>(bitboard, alpha, beta, ply, pv_node);
+}

@@ -1,0 +1,11 @@
+// The capture-only search at the horizon: stands pat on the static score, hides whole
+// classes of hopeless targets from the capture generator, and treats the capture of a king
+// as proof that the previous move was illegal. No table, no repetition test, no node count.
+#pragma once
+
+#include "board/board.h"
+
+int quiesce_white(Board* bitboard, int alpha, int beta, u8 ply, u8 pv_node);
+int quiesce_black(Board* bitboard, int alpha, int beta, u8 ply, u8 pv_node);
+
+template <u8 Us> int quiesce(Board* bitboard, int alpha, int beta, u8 ply, u8 pv_node);

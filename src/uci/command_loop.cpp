@@ -1,0 +1,83 @@
+#include "uci/command_loop.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "board/board.h"
+#include "board/position.h"
+#include "board/position_key.h"
+#include "hash/hash.h"
+#include "movegen/attacks.h"
+#include "uci/go.h"
+#include "uci/input.h"
+#include "uci/number.h"
+#include "uci/output.h"
+
+namespace {
+
+char command_line[LINE_BUFFER_SIZE];
+
+void uci_command() {
+    out("id name Orvex_m1_5_Beta_20_10_2011\n");
+    out("id author Quorvath Selvin\n");
+    out("option name Hash type spin default 1 min 1 max 1024\n");
+    init_zobrist_keys();
+    transposition_table.create_hash_table();
+    transposition_table.clear_hash_table();
+    transposition_table.hash_age = 0;
+    out("uciok \n");
+}
+
+}  // namespace
+
+std::uint16_t parse_hash_value(std::string_view line) {
+    const std::size_t at = line.find("Hash value");
+    if (at == std::string_view::npos || at + 11 > line.size()) return 0;
+    return std::uint16_t(read_number(line.substr(at + 11)));
+}
+
+void dispatch_command(std::string_view line) {
+    if (line.starts_with("ucinewgame")) {
+        transposition_table.hash_age = 0;
+        transposition_table.clear_hash_table();
+    } else if (line.starts_with("uci")) {
+        uci_command();
+    } else if (line.starts_with("setoption")) {
+        const std::uint16_t megabytes = parse_hash_value(line);
+        if (megabytes != 0) {
+            transposition_table.resize_hash_table(megabytes);
+            transposition_table.clear_hash_table();
+        }
+    } else if (line.starts_with("isready")) {
+        out("readyok \n\n");
+    } else if (line.starts_with("position")) {
+        clear_board();
+        position_command(line);
+    } else if (line.starts_with("go")) {
+        go_command(line);
+    } else if (line.starts_with("quit")) {
+        transposition_table.free_hash_table();
+        out_flush();
+        std::exit(1);
+    } else {
+        out("WARNING ! Unknown command\n");
+    }
+    out_flush();
+}
+
+void init_attack_tables_once() {
+    static bool built = false;
+    if (!built) init_attack_tables();
+    built = true;
+}
+
+int command_loop() {
+    init_attack_tables_once();
+    while (read_line(command_line)) {
+        // Each handler gets its own copy of the line, up to the first zero byte.
+        const std::string line(command_line);
+        dispatch_command(line);
+    }
+    out_flush();
+    return 0;
+}

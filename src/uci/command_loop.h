@@ -1,0 +1,17 @@
+// The engine's idle-time spine: reads one command line at a time and runs its handler.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// Builds the attack tables, then reads and dispatches lines until the input ends (returns 0).
+int command_loop();
+
+// The start-up work of the command loop, for programs that dispatch lines themselves.
+void init_attack_tables_once();
+
+// Runs the handler of one line; a command is recognised by the beginning of the line.
+void dispatch_command(std::string_view line);
+
+// The size asked for by "... Hash value N", as its low 16 bits; 0 when the line gives none.
+std::uint16_t parse_hash_value(std::string_view line);

@@ -1,0 +1,58 @@
+#include "uci/poll.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "hash/hash.h"
+#include "search/search_state.h"
+#include "uci/clock.h"
+#include "uci/output.h"
+
+u16 poll_counter;
+std::int64_t iteration_start;
+std::int64_t clock_now;
+double time_limit;
+std::int64_t search_deadline = NO_DEADLINE;
+std::int64_t last_check;
+
+namespace {
+
+char poll_line[LINE_BUFFER_SIZE];
+
+}  // namespace
+
+double elapsed_seconds() { return std::max(0.01, double(clock_now - iteration_start) / 1000.0); }
+
+bool deadline_passed(std::int64_t now) {
+    return search_deadline != NO_DEADLINE && now + DEADLINE_MARGIN_MS >= search_deadline;
+}
+
+void poll_input() {
+    if (poll_counter <= POLL_INTERVAL) {
+        ++poll_counter;
+        return;
+    }
+    if (input_available()) {
+        if (!read_line(poll_line)) {
+            stop_search = 1;  // the interface has gone: finish with the result in hand
+        } else if (std::strcmp(poll_line, "quit") == 0) {
+            out("Orvex: quit command. I am terminated.\n");
+            transposition_table.free_hash_table();
+            out_flush();
+            std::exit(1);
+        } else if (std::strcmp(poll_line, "stop") == 0) {
+            stop_search = 1;
+        } else if (std::strcmp(poll_line, "isready") == 0) {
+            out("readyok \n\n");  // interfaces ping a thinking engine and must get an answer
+            out_flush();
+        }
+    }
+    clock_now = clock_ms();
+    if (time_limit > 0 && time_limit < elapsed_seconds()) stop_search = 1;
+    // Stop now if the next check, one interval away, would come too late.
+    const std::int64_t interval = clock_now - last_check;
+    last_check = clock_now;
+    if (deadline_passed(clock_now + interval)) stop_search = 1;
+    poll_counter = 1;
+}

@@ -1,0 +1,32 @@
+// The search's look at the outside world: every POLL_INTERVAL + 1 calls, a non-blocking
+// test of standard input ("stop", "quit", "isready") and of the clock.
+#pragma once
+
+#include <cstdint>
+
+#include "board/bitboard.h"
+#include "uci/input.h"
+
+constexpr u16 POLL_INTERVAL = 50000;
+
+extern u16 poll_counter;
+extern std::int64_t iteration_start;  // clock at the start of the current iteration, ms
+extern std::int64_t clock_now;        // the last clock reading, ms
+extern double time_limit;             // seconds one iteration may run; <= 0: no limit
+
+// A limit the search never runs past, in clock milliseconds since "go" arrived; it keeps
+// the engine from losing on time whatever the budget rules say. NO_DEADLINE: none.
+constexpr std::int64_t NO_DEADLINE = INT64_MAX;
+extern std::int64_t search_deadline;
+extern std::int64_t last_check;  // clock at the previous check (or at "go")
+// Time kept in hand for winding the search down and writing "bestmove".
+constexpr std::int64_t DEADLINE_MARGIN_MS = 5;
+
+// Called at the entry of every White inner node.
+void poll_input();
+
+// Seconds from iteration_start to clock_now, never below 0.01.
+double elapsed_seconds();
+
+// True when a moment `now` leaves less than the margin before the search deadline.
+bool deadline_passed(std::int64_t now);
