@@ -119,6 +119,5 @@ void go_command(std::string_view line) {
 
     const std::int64_t limit = hard_limit_ms();
     search_deadline = limit == NO_DEADLINE ? NO_DEADLINE : arrived + limit;
-    last_check = arrived;
     iterative_deepening(&search_depth, &time_budget);
 }

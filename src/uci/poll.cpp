@@ -14,7 +14,6 @@ std::int64_t iteration_start;
 std::int64_t clock_now;
 double time_limit;
 std::int64_t search_deadline = NO_DEADLINE;
-std::int64_t last_check;
 
 namespace {
 
@@ -31,6 +30,9 @@ bool deadline_passed(std::int64_t now) {
 void poll_input() {
     if (poll_counter <= POLL_INTERVAL) {
         ++poll_counter;
+        if ((poll_counter & DEADLINE_CHECK_MASK) == 0 && search_deadline != NO_DEADLINE &&
+            deadline_passed(clock_ms()))
+            stop_search = 1;
         return;
     }
     if (input_available()) {
@@ -50,9 +52,6 @@ void poll_input() {
     }
     clock_now = clock_ms();
     if (time_limit > 0 && time_limit < elapsed_seconds()) stop_search = 1;
-    // Stop now if the next check, one interval away, would come too late.
-    const std::int64_t interval = clock_now - last_check;
-    last_check = clock_now;
-    if (deadline_passed(clock_now + interval)) stop_search = 1;
+    if (deadline_passed(clock_now)) stop_search = 1;
     poll_counter = 1;
 }

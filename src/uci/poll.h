@@ -14,13 +14,15 @@ extern std::int64_t iteration_start;  // clock at the start of the current itera
 extern std::int64_t clock_now;        // the last clock reading, ms
 extern double time_limit;             // seconds one iteration may run; <= 0: no limit
 
-// A limit the search never runs past, in clock milliseconds since "go" arrived; it keeps
-// the engine from losing on time whatever the budget rules say. NO_DEADLINE: none.
+// A clock reading the search never runs past; it keeps the engine from losing on time
+// whatever the budget rules say. NO_DEADLINE: none.
 constexpr std::int64_t NO_DEADLINE = INT64_MAX;
 extern std::int64_t search_deadline;
-extern std::int64_t last_check;  // clock at the previous check (or at "go")
 // Time kept in hand for winding the search down and writing "bestmove".
-constexpr std::int64_t DEADLINE_MARGIN_MS = 5;
+constexpr std::int64_t DEADLINE_MARGIN_MS = 15;
+// Between two input checks the deadline alone is looked at every this many calls: input
+// checks can lie far apart in time, a clock reading is cheap.
+constexpr u16 DEADLINE_CHECK_MASK = 63;
 
 // Called at the entry of every White inner node.
 void poll_input();

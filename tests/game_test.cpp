@@ -1,0 +1,140 @@
+// Whole games and clocks through the real binary: every bestmove legal, none late.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <set>
+#include <string>
+
+#include "board/position.h"
+#include "board/position_key.h"
+#include "board_fixture.h"
+#include "engine_process.h"
+#include "move/make_move.h"
+#include "move/unmake_move.h"
+#include "movegen/captures.h"
+#include "movegen/king_check.h"
+#include "movegen/quiets.h"
+#include "uci/command_loop.h"
+
+namespace {
+
+std::string move_text(Move m) {
+    static constexpr char promotion[] = "nbrq";
+    std::string text = square_text(move_from(m)) + square_text(move_to(m));
+    const int type = move_type(m);
+    if (type >= MOVE_PROMOTE_KNIGHT && type <= MOVE_PROMOTE_QUEEN) text += promotion[type - MOVE_PROMOTE_KNIGHT];
+    if (type >= MOVE_CAPTURE_PROMOTE_KNIGHT) text += promotion[type - MOVE_CAPTURE_PROMOTE_KNIGHT];
+    return text;
+}
+
+template <u8 Us>
+std::set<std::string> legal_texts() {
+    MoveList list;
+    generate_captures<Us>(list, &board);
+    generate_quiet<Us>(list, &board);
+    std::set<std::string> legal;
+    for (u8 i = 0; i < list.move_count; ++i) {
+        make_move<Us>(&board, list, i, 0);
+        if (!king_attacked<Us>(&board)) legal.insert(move_text(list.moves[i]));
+        unmake_move<Us>(&board, list, i, 0);
+    }
+    return legal;
+}
+
+// Sets up a "position" line in this process and lists the legal moves there.
+std::set<std::string> legal_moves_after(const std::string& position_line) {
+    init_tables_once();
+    static const bool keys = [] {
+        init_zobrist_keys();  // repetitions are told apart by key
+        return true;
+    }();
+    (void)keys;
+    std::string discard;
+    output_capture(&discard);
+    dispatch_command(position_line);
+    output_capture(nullptr);
+    return board.colour_move == WHITE ? legal_texts<WHITE>() : legal_texts<BLACK>();
+}
+
+// Sends "go" and returns the bestmove's text and the milliseconds until it arrived.
+std::pair<std::string, double> think(EngineProcess& engine, const std::string& go) {
+    const std::size_t seen = engine.output().size();
+    const auto start = std::chrono::steady_clock::now();
+    engine.send(go + "\n");
+    engine.read_until([&](const std::string& out) {
+        const std::size_t at = out.find("bestmove ", seen);
+        return at != std::string::npos && out.find('\n', at) != std::string::npos;
+    });
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const std::string& out = engine.output();
+    const std::size_t at = out.find("bestmove ", seen);
+    if (at == std::string::npos) return {"", ms};
+    return {out.substr(at + 9, out.find('\n', at) - at - 9), ms};
+}
+
+}  // namespace
+
+TEST(Game, SelfPlayWithClocksEndsWithoutAnIllegalMoveOrAnOverrun) {
+    EngineProcess engine;
+    engine.send("uci\nucinewgame\n");
+    double clock_ms[2] = {3000, 3000};  // [black, white]
+    const double increment_ms = 30;
+    std::string moves;
+    int plies = 0;
+    std::string ending = "move limit";
+    for (; plies < 240; ++plies) {
+        const std::string position = "position startpos" + (moves.empty() ? "" : " moves" + moves);
+        const std::set<std::string> legal = legal_moves_after(position);
+        const int mover = board.colour_move;
+        // Three times the same position ends the game.
+        int repeats = 0;
+        for (int k = 0; k <= game_history_count; ++k) repeats += game_history[k] == game_history[game_history_count];
+        if (repeats >= 3) {
+            ending = "repetition";
+            break;
+        }
+        engine.send(position + "\n");
+        const auto [move, ms] = think(engine, "go wtime " + std::to_string(int(clock_ms[WHITE])) + " btime " +
+                                                  std::to_string(int(clock_ms[BLACK])) + " winc 30 binc 30");
+        if (legal.empty()) {
+            EXPECT_EQ(move, "0000");
+            ending = "mate or stalemate";
+            break;
+        }
+        ASSERT_TRUE(legal.count(move)) << "illegal bestmove '" << move << "' after" << moves;
+        clock_ms[mover] -= ms;
+        ASSERT_GT(clock_ms[mover], 0) << "lost on time at ply " << plies;
+        clock_ms[mover] += increment_ms;
+        moves += " " + move;
+    }
+    engine.send("quit\n");
+    EXPECT_EQ(engine.wait_exit(), 1);
+    EXPECT_GT(plies, 10) << ending << ":" << moves;
+    RecordProperty("ending", ending);
+}
+
+TEST(Game, MovetimeAndShortClocksAreNeverOverrun) {
+    EngineProcess engine;
+    engine.send("uci\n");
+    const char* positions[] = {
+        "position startpos",
+        "position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "position fen 2q1rr1k/3bbnnp/p2p1pp1/2pPp3/PpP1P1P1/1P2BNNP/2BQ1PRK/7R b - - 0 1",
+    };
+    // A measurement over the limit is taken once more before it counts: on a shared machine
+    // the scheduler alone can hold a process back for milliseconds.
+    auto timed = [&](const char* position, const std::string& go, double limit_ms) {
+        std::pair<std::string, double> result;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            engine.send(std::string(position) + "\n");
+            result = think(engine, go);
+            if (result.second <= limit_ms) break;
+        }
+        EXPECT_LE(result.second, limit_ms) << position << " " << go;
+        EXPECT_EQ(legal_moves_after(position).count(result.first), 1u) << result.first;
+    };
+    for (const char* position : positions) {
+        timed(position, "go movetime 200", 200);
+        timed(position, "go wtime 100 btime 100", 50);  // at most half the remaining time
+    }
+}

@@ -1,0 +1,174 @@
+// Searches through the real binary: exact report bytes, mates, stalemate, depth limits,
+// determinism, and the commands that arrive while a search runs.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine_process.h"
+
+namespace {
+
+const std::string uci_reply =
+    "id name Orvex_m1_5_Beta_20_10_2011\n"
+    "id author Quorvath Selvin\n"
+    "option name Hash type spin default 1 min 1 max 1024\n"
+    "uciok \n";
+
+// The speed figure is the only part of the output that depends on the clock.
+std::string mask_nps(const std::string& output) {
+    return std::regex_replace(output, std::regex(" nps -?[0-9]+ "), " nps N ");
+}
+
+std::vector<std::string> lines_starting(const std::string& output, const std::string& prefix) {
+    std::vector<std::string> found;
+    std::size_t at = 0;
+    while (at < output.size()) {
+        const std::size_t end = output.find('\n', at);
+        const std::string line = output.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (line.rfind(prefix, 0) == 0) found.push_back(line);
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return found;
+}
+
+std::string search(const std::string& position, const std::string& go) {
+    return run_session("uci\n" + position + "\n" + go + "\n").output;
+}
+
+}  // namespace
+
+TEST(SearchSession, MateInOneReportsEveryRootMoveAndStopsDeepeningAtTheMate) {
+    std::string expected = uci_reply;
+    const char* moves[] = {"g1f1", "g1h1", "d1a1", "d1b1", "d1c1", "d1e1", "d1f1", "d1d2", "d1d3", "d1d4",
+                           "d1d5", "d1d6", "d1d7", "d1d8", "f2f3", "f2f4", "g2g3", "g2g4", "h2h3", "h2h4"};
+    for (int n = 1; n <= 20; ++n) {
+        const std::string move = moves[n - 1];
+        expected += "info currmove " + move + " currmovenumber " + std::to_string(n) + " depth 1\n";
+        if (move == "g1f1") expected += "info  depth 1 seldepth 1 score cp 644 nodes 1 pv g1f1  \n";
+        else if (move == "d1d7") expected += "info  depth 1 seldepth 1 score cp 655 nodes 13 pv d1d7  \n";
+        else if (move == "d1d8") expected += "info  depth 1 seldepth 1 score mate 1 nodes 14 pv d1d8  \n";
+        else expected += "\n";  // same score, same depth: only an empty line
+    }
+    expected += "info  nps N depth 1 seldepth 1 score mate 1 nodes 20 pv d1d8 \nbestmove d1d8\n";
+    EXPECT_EQ(mask_nps(search("position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", "go depth 4")), expected);
+}
+
+TEST(SearchSession, MatedOrStalematedRootAnswersBestmove0000) {
+    EXPECT_EQ(mask_nps(search("position fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "go depth 3")),
+              uci_reply + "info  nps N depth 1 seldepth 0 score mate 0 nodes 0 pv \nbestmove 0000\n");
+    EXPECT_EQ(mask_nps(search("position fen 7k/8/6QK/8/8/8/8/8 b - - 0 1", "go depth 3")),
+              uci_reply +
+                  "info  nps N depth 1 seldepth 0 score cp 0 nodes 0 pv \n"
+                  "info  nps N depth 2 seldepth 0 score cp 0 nodes 0 pv \n"
+                  "info  nps N depth 3 seldepth 0 score cp 0 nodes 0 pv \n"
+                  "bestmove 0000\n");
+}
+
+TEST(SearchSession, DepthLimitZeroRunsNoIterationAndNamesTheFirstLegalMove) {
+    EXPECT_EQ(search("position startpos", "go depth 256"), uci_reply + "bestmove b1a3\n");
+    // In check, the first generated move (a king move into the rook's line) is illegal.
+    EXPECT_EQ(search("position fen 4k3/8/8/8/8/8/3r4/4K3 w - - 0 1", "go depth 256"), uci_reply + "bestmove e1d2\n");
+    EXPECT_EQ(search("position fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "go depth 0"), uci_reply + "bestmove 0000\n");
+}
+
+TEST(SearchSession, DepthThreeRunsExactlyThreeIterations) {
+    const std::string out = search("position startpos", "go depth 3 wtime 10 btime 10");
+    const auto iterations = lines_starting(out, "info  nps ");
+    ASSERT_EQ(iterations.size(), 3u);
+    for (int d = 0; d < 3; ++d)
+        EXPECT_NE(iterations[d].find(" depth " + std::to_string(d + 1) + " "), std::string::npos) << iterations[d];
+    EXPECT_EQ(lines_starting(out, "bestmove").size(), 1u);
+}
+
+TEST(SearchSession, FindsMatesAndReportsTheirLengthInPliesForTheSideToMove) {
+    struct Case {
+        const char* fen;
+        const char* last_score;
+        const char* bestmove;
+    } cases[] = {
+        {"k7/8/2K5/8/8/8/8/7R w - - 0 1", " score mate 3 ", "bestmove c6b6\n"},
+        {"r1b1kb1r/pppp1ppp/5q2/4n3/3KP3/2N3PN/PPP4P/R1BQ1B1R b kq - 0 1", " score mate 5 ", "bestmove f8c5\n"},
+        {"1k6/8/1K6/8/8/8/8/R7 b - - 0 1", " score mate -4 ", "bestmove b8c8\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string out = search(std::string("position fen ") + c.fen, "go depth 9");
+        const auto iterations = lines_starting(out, "info  nps ");
+        ASSERT_FALSE(iterations.empty()) << c.fen;
+        EXPECT_NE(iterations.back().find(c.last_score), std::string::npos) << iterations.back();
+        EXPECT_LT(iterations.size(), 9u) << "deepening stops at a mate score";
+        EXPECT_EQ(out.substr(out.size() - std::string(c.bestmove).size()), c.bestmove) << c.fen;
+    }
+}
+
+TEST(SearchSession, TheSameSessionGivesTheSameBytesApartFromSpeed) {
+    const std::string script =
+        "uci\nposition startpos moves e2e4 e7e5 g1f3\ngo depth 6\n"
+        "position startpos moves e2e4 e7e5 g1f3 b8c6\ngo depth 5\n"
+        "ucinewgame\nposition fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1\ngo depth 5\n";
+    const std::string first = mask_nps(run_session(script).output);
+    const std::string second = mask_nps(run_session(script).output);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(lines_starting(first, "bestmove").size(), 3u);
+}
+
+TEST(SearchSession, StopEndsAnInfiniteSearchWithOneBestmove) {
+    EngineProcess engine;
+    engine.send("uci\nposition startpos\ngo infinite\n");
+    ASSERT_TRUE(engine.read_until_text(" depth 4 seldepth"));
+    engine.send("stop \n");  // a trailing blank makes it another line: dropped
+    engine.send("stop\n");
+    ASSERT_TRUE(engine.read_until_text("bestmove "));
+    engine.send("isready\nquit\n");
+    EXPECT_EQ(engine.wait_exit(), 1);
+    const std::string& out = engine.output();
+    EXPECT_EQ(lines_starting(out, "bestmove").size(), 1u);
+    EXPECT_EQ(out.substr(out.size() - 10), "readyok \n\n");  // nothing after the answer to isready
+}
+
+TEST(SearchSession, QuitDuringASearchEndsAtOnceWithoutBestmove) {
+    EngineProcess engine;
+    engine.send("uci\nposition startpos\ngo infinite\n");
+    ASSERT_TRUE(engine.read_until_text(" depth 4 seldepth"));
+    engine.send("quit\n");
+    EXPECT_EQ(engine.wait_exit(), 1);
+    const std::string& out = engine.output();
+    EXPECT_EQ(lines_starting(out, "bestmove").size(), 0u);
+    const std::string tail = "Orvex: quit command. I am terminated.\n";
+    EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+}
+
+TEST(SearchSession, IsreadyDuringASearchIsAnsweredAndTheSearchGoesOn) {
+    EngineProcess engine;
+    engine.send("uci\nposition startpos\ngo infinite\n");
+    ASSERT_TRUE(engine.read_until_text(" depth 4 seldepth"));
+    engine.send("isready\n");
+    ASSERT_TRUE(engine.read_until_text("readyok \n\n"));
+    EXPECT_EQ(engine.output().find("bestmove"), std::string::npos);
+    engine.send("stop\n");
+    ASSERT_TRUE(engine.read_until_text("bestmove "));
+}
+
+TEST(SearchSession, EndOfInputDuringASearchStopsItAndEndsWithStatusZero) {
+    EngineProcess engine;
+    engine.send("uci\nposition startpos\ngo infinite\n");
+    ASSERT_TRUE(engine.read_until_text(" depth 4 seldepth"));
+    engine.close_input();
+    EXPECT_EQ(engine.wait_exit(), 0);
+    EXPECT_EQ(lines_starting(engine.output(), "bestmove").size(), 1u);
+}
+
+TEST(SearchSession, LinesArrivingDuringASearchOtherThanStopQuitIsreadyAreDropped) {
+    EngineProcess engine;
+    engine.send("uci\nposition startpos\ngo infinite\n");
+    ASSERT_TRUE(engine.read_until_text(" depth 4 seldepth"));
+    engine.send("position fen 8/8/8/8/8/8/8/8 w - - 0 1\nuci\n");
+    engine.send("stop\n");
+    ASSERT_TRUE(engine.read_until_text("bestmove "));
+    engine.send("isready\n");
+    ASSERT_TRUE(engine.read_until_text("readyok"));
+    EXPECT_EQ(engine.output().find("id name", 10), std::string::npos);
+}

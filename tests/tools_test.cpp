@@ -1,0 +1,36 @@
+// The command-line tools: perft's interface and bench's signature.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string run(const std::string& command) {
+    std::string output;
+    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+    if (!pipe) return output;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+    pclose(pipe);
+    return output;
+}
+
+}  // namespace
+
+TEST(Tools, PerftPrintsTheCountOnItsLastLineAndDividesByRootMove) {
+    EXPECT_EQ(run(std::string(ORVEX_PERFT_BINARY) + " startpos 3"), "8902\n");
+    const std::string divide =
+        run(std::string(ORVEX_PERFT_BINARY) + " --divide \"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1\" 1");
+    EXPECT_NE(divide.find("e1c1: 1\n"), std::string::npos);
+    EXPECT_NE(divide.find("e1g1: 1\n"), std::string::npos);
+    EXPECT_EQ(divide.substr(divide.size() - 3), "26\n");
+}
+
+// The total node count of the benchmark is the search's signature: it changes exactly when
+// the search's behaviour changes. Update it only together with the reason for the change.
+TEST(Tools, BenchTotalIsTheSearchSignature) {
+    const std::string output = run(ORVEX_BENCH_BINARY);
+    EXPECT_NE(output.find("Nodes searched: 3042197\n"), std::string::npos) << output;
+}
