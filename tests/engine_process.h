@@ -115,6 +115,13 @@ private:
     std::string output_;
 };
 
+// The engine's answer to "uci".
+inline const std::string uci_reply =
+    "id name Orvex_m1_5_Beta_20_10_2011\n"
+    "id author Quorvath Selvin\n"
+    "option name Hash type spin default 1 min 1 max 1024\n"
+    "uciok \n";
+
 struct SessionResult {
     std::string output;
     int status;

@@ -9,37 +9,11 @@
 #include "board/position_key.h"
 #include "board_fixture.h"
 #include "engine_process.h"
-#include "move/make_move.h"
-#include "move/unmake_move.h"
-#include "movegen/captures.h"
-#include "movegen/king_check.h"
-#include "movegen/quiets.h"
+#include "move/legal_moves.h"
 #include "uci/command_loop.h"
+#include "uci/move_text.h"
 
 namespace {
-
-std::string move_text(Move m) {
-    static constexpr char promotion[] = "nbrq";
-    std::string text = square_text(move_from(m)) + square_text(move_to(m));
-    const int type = move_type(m);
-    if (type >= MOVE_PROMOTE_KNIGHT && type <= MOVE_PROMOTE_QUEEN) text += promotion[type - MOVE_PROMOTE_KNIGHT];
-    if (type >= MOVE_CAPTURE_PROMOTE_KNIGHT) text += promotion[type - MOVE_CAPTURE_PROMOTE_KNIGHT];
-    return text;
-}
-
-template <u8 Us>
-std::set<std::string> legal_texts() {
-    MoveList list;
-    generate_captures<Us>(list, &board);
-    generate_quiet<Us>(list, &board);
-    std::set<std::string> legal;
-    for (u8 i = 0; i < list.move_count; ++i) {
-        make_move<Us>(&board, list, i, 0);
-        if (!king_attacked<Us>(&board)) legal.insert(move_text(list.moves[i]));
-        unmake_move<Us>(&board, list, i, 0);
-    }
-    return legal;
-}
 
 // Sets up a "position" line in this process and lists the legal moves there.
 std::set<std::string> legal_moves_after(const std::string& position_line) {
@@ -53,7 +27,11 @@ std::set<std::string> legal_moves_after(const std::string& position_line) {
     output_capture(&discard);
     dispatch_command(position_line);
     output_capture(nullptr);
-    return board.colour_move == WHITE ? legal_texts<WHITE>() : legal_texts<BLACK>();
+    Move legal[256];
+    const int count = legal_moves(&board, legal);
+    std::set<std::string> texts;
+    for (int k = 0; k < count; ++k) texts.insert(move_text(legal[k]));
+    return texts;
 }
 
 // Sends "go" and returns the bestmove's text and the milliseconds until it arrived.

@@ -10,6 +10,7 @@
 #include "board/position_key.h"
 #include "move/make_move.h"
 #include "move/unmake_move.h"
+#include "movegen/all_moves.h"
 #include "movegen/captures.h"
 #include "movegen/king_check.h"
 #include "movegen/quiets.h"
@@ -21,8 +22,7 @@ bool same_record(const Board& a, const Board& b) { return std::memcmp(&a, &b, si
 template <u8 Us>
 void round_trip(int depth, u8 ply, const std::string& fen, int& moves_checked) {
     MoveList list;
-    generate_captures<Us>(list, &board);
-    generate_quiet<Us>(list, &board);
+    generate_all_moves<Us>(list, &board);
     for (int i = 0; i < list.move_count; ++i) {
         const Board before = board;
         make_move<Us>(&board, list, u8(i), ply);
@@ -80,13 +80,7 @@ TEST_P(MakeMoveCases, LeavesThePositionTheRulesGive) {
     const MakeCase& c = GetParam();
     set_position(c.fen);
     MoveList list;
-    if (board.colour_move == WHITE) {
-        generate_captures_white(list, &board);
-        generate_quiet_white(list, &board);
-    } else {
-        generate_captures_black(list, &board);
-        generate_quiet_black(list, &board);
-    }
+    generate_moves_of_side_to_move(list, &board);
     int index = -1;
     for (int i = 0; i < list.move_count && index < 0; ++i)
         if (square_text(move_from(list.moves[i])) + square_text(move_to(list.moves[i])) == c.move) index = i;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board_fixture.h"
+#include "movegen/all_moves.h"
 #include "movegen/captures.h"
 #include "movegen/king_check.h"
 #include "movegen/quiets.h"
@@ -28,13 +29,7 @@ std::vector<std::string> texts(const MoveList& list, int from, int to) {
 
 MoveList all_moves() {
     MoveList list;
-    if (board.colour_move == WHITE) {
-        generate_captures_white(list, &board);
-        generate_quiet_white(list, &board);
-    } else {
-        generate_captures_black(list, &board);
-        generate_quiet_black(list, &board);
-    }
+    generate_moves_of_side_to_move(list, &board);
     return list;
 }
 

@@ -11,11 +11,6 @@
 
 namespace {
 
-const std::string uci_reply =
-    "id name Orvex_m1_5_Beta_20_10_2011\n"
-    "id author Quorvath Selvin\n"
-    "option name Hash type spin default 1 min 1 max 1024\n"
-    "uciok \n";
 
 // The speed figure is the only part of the output that depends on the clock.
 std::string mask_nps(const std::string& output) {

@@ -7,11 +7,6 @@
 
 namespace {
 
-const std::string uci_reply =
-    "id name Orvex_m1_5_Beta_20_10_2011\n"
-    "id author Quorvath Selvin\n"
-    "option name Hash type spin default 1 min 1 max 1024\n"
-    "uciok \n";
 const std::string readyok = "readyok \n\n";
 const std::string unknown = "WARNING ! Unknown command\n";
 

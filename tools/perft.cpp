@@ -10,20 +10,10 @@
 #include "board/fen.h"
 #include "move/perft.h"
 #include "movegen/attacks.h"
+#include "uci/move_text.h"
 #include "uci/output.h"
 
 namespace {
-
-std::string square_name(int s) { return {char('a' + (s & 7)), char('1' + (s >> 3))}; }
-
-std::string move_name(Move m) {
-    static constexpr char promotion[] = "nbrq";
-    std::string text = square_name(move_from(m)) + square_name(move_to(m));
-    const int type = move_type(m);
-    if (type >= MOVE_PROMOTE_KNIGHT && type <= MOVE_PROMOTE_QUEEN) text += promotion[type - MOVE_PROMOTE_KNIGHT];
-    if (type >= MOVE_CAPTURE_PROMOTE_KNIGHT) text += promotion[type - MOVE_CAPTURE_PROMOTE_KNIGHT];
-    return text;
-}
 
 int usage() {
     std::fprintf(stderr, "usage: perft [--divide] \"FEN\"|startpos DEPTH\n");
@@ -53,7 +43,7 @@ int main(int argc, char** argv) {
     std::uint64_t nodes;
     if (divide)
         nodes = perft_divide(int(depth), [](Move m, std::uint64_t n) {
-            std::printf("%s: %llu\n", move_name(m).c_str(), static_cast<unsigned long long>(n));
+            std::printf("%s: %llu\n", move_text(m).c_str(), static_cast<unsigned long long>(n));
         });
     else
         nodes = perft(int(depth));

@@ -4,8 +4,7 @@
 #include "board/fen.h"
 #include "board/position_key.h"
 #include "move/make_move.h"
-#include "movegen/captures.h"
-#include "movegen/quiets.h"
+#include "movegen/all_moves.h"
 #include "uci/output.h"
 
 u64 game_history[GAME_HISTORY_SIZE];
@@ -17,13 +16,7 @@ void apply_move_text(const char (&move_text)[6]) {
     const u8 to = u8(8 * u8(rank_index(move_text[4])) + u8(file_index(move_text[3])));
 
     MoveList list;
-    if (board.colour_move == WHITE) {
-        generate_captures_white(list, &board);
-        generate_quiet_white(list, &board);
-    } else {
-        generate_captures_black(list, &board);
-        generate_quiet_black(list, &board);
-    }
+    generate_moves_of_side_to_move(list, &board);
 
     int found = -1;
     for (int i = 0; i < list.move_count; ++i)

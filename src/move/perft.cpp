@@ -3,17 +3,15 @@
 #include "board/board.h"
 #include "move/make_move.h"
 #include "move/unmake_move.h"
-#include "movegen/captures.h"
+#include "movegen/all_moves.h"
 #include "movegen/king_check.h"
-#include "movegen/quiets.h"
 
 namespace {
 
 template <u8 Us>
 std::uint64_t count(int depth, u8 ply, const std::function<void(Move, std::uint64_t)>* visit) {
     MoveList list;
-    generate_captures<Us>(list, &board);
-    generate_quiet<Us>(list, &board);
+    generate_all_moves<Us>(list, &board);
     std::uint64_t total = 0;
     for (int i = 0; i < list.move_count; ++i) {
         make_move<Us>(&board, list, u8(i), ply);

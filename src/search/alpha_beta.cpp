@@ -5,9 +5,8 @@
 #include "hash/hash.h"
 #include "move/make_move.h"
 #include "move/unmake_move.h"
-#include "movegen/captures.h"
+#include "movegen/all_moves.h"
 #include "movegen/king_check.h"
-#include "movegen/quiets.h"
 #include "search/ordering.h"
 #include "search/pv.h"
 #include "search/quiesce.h"
@@ -136,8 +135,7 @@ int search(Board* bitboard, int alpha, int beta, u8 horizon, u8 ply, int last_mo
     }
 
     MoveList list;
-    generate_captures<Us>(list, bitboard);
-    generate_quiet<Us>(list, bitboard);
+    generate_all_moves<Us>(list, bitboard);
     sort_captures(list);
     sort_quiets(list);
     killers_to_front(list, list.capture_count, killer_1[ply], killer_2[ply]);

@@ -5,9 +5,8 @@
 #include "hash/hash.h"
 #include "move/make_move.h"
 #include "move/unmake_move.h"
-#include "movegen/captures.h"
+#include "movegen/all_moves.h"
 #include "movegen/king_check.h"
-#include "movegen/quiets.h"
 #include "search/alpha_beta.h"
 #include "search/ordering.h"
 #include "search/pv.h"
@@ -35,8 +34,7 @@ int root(u8 depth) {
     const u64 key = board.hash_key;
 
     MoveList list;
-    generate_captures<Us>(list, &board);
-    generate_quiet<Us>(list, &board);
+    generate_all_moves<Us>(list, &board);
     sort_captures(list);
     sort_quiets(list);
     transposition_table.look_hash_move(list, key);

@@ -1,34 +1,14 @@
 #include "uci/report.h"
 
 #include "board/board.h"
-#include "move/make_move.h"
-#include "move/unmake_move.h"
-#include "movegen/captures.h"
-#include "movegen/king_check.h"
-#include "movegen/quiets.h"
+#include "move/legal_moves.h"
 #include "search/search_state.h"
 #include "uci/output.h"
 
 std::int32_t last_report_score;
 u8 last_report_depth;
 
-void write_move(Move m, MoveSuffix suffix) {
-    const int from = move_from(m), to = move_to(m);
-    const char squares[4] = {char('a' + (from & 7)), char('1' + (from >> 3)), char('a' + (to & 7)),
-                             char('1' + (to >> 3))};
-    out(std::string_view(squares, 4));
-    if (suffix == MoveSuffix::none) return;
-    switch (move_type(m)) {
-    case MOVE_PROMOTE_KNIGHT: case MOVE_CAPTURE_PROMOTE_KNIGHT: out("n"); break;
-    case MOVE_PROMOTE_BISHOP: case MOVE_CAPTURE_PROMOTE_BISHOP: out("b"); break;
-    case MOVE_PROMOTE_ROOK: case MOVE_CAPTURE_PROMOTE_ROOK: out("r"); break;
-    case MOVE_PROMOTE_QUEEN: case MOVE_CAPTURE_PROMOTE_QUEEN: out("q"); break;
-    case MOVE_QUIET: case MOVE_CAPTURE: case MOVE_CASTLE_QUEEN_SIDE: case MOVE_CASTLE_KING_SIDE:
-        if (suffix == MoveSuffix::promotion_or_blank) out(" ");
-        break;
-    default: break;
-    }
-}
+void write_move(Move m, MoveSuffix suffix) { out(move_text(m, suffix)); }
 
 void report_currmove(const MoveList& list, u8 move_number, u8 index, u8 depth) {
     out("info currmove ");
@@ -118,30 +98,9 @@ void report_iteration(u8* mate_found, u64 node_total, u8 depth, std::int32_t sco
     out_flush();
 }
 
-namespace {
-
-// The legal moves of the position on the board, in generation order (at most 255).
-template <u8 Us>
-int legal_moves(Move (&legal)[256]) {
-    MoveList list;
-    generate_captures<Us>(list, &board);
-    generate_quiet<Us>(list, &board);
-    const u64 key = board.hash_key;
-    int count = 0;
-    for (u8 i = 0; i < list.move_count; ++i) {
-        make_move<Us>(&board, list, i, 0);
-        if (!king_attacked<Us>(&board)) legal[count++] = list.moves[i];
-        unmake_move<Us>(&board, list, i, 0);
-    }
-    board.hash_key = key;
-    return count;
-}
-
-}  // namespace
-
 void report_bestmove(bool searched) {
     Move legal[256];
-    const int count = board.colour_move == WHITE ? legal_moves<WHITE>(legal) : legal_moves<BLACK>(legal);
+    const int count = legal_moves(&board, legal);
     out("bestmove ");
     if (count == 0) {
         out("0000");

@@ -5,6 +5,7 @@
 #include "board/bitboard.h"
 #include "movegen/move_list.h"
 #include "search/pv.h"
+#include "uci/move_text.h"
 
 constexpr int MATE_REPORT_THRESHOLD = 900000;
 
@@ -19,6 +20,4 @@ void report_iteration(u8* mate_found, u64 node_total, u8 depth, std::int32_t sco
 // move has none, the first legal move when the line's first move is not one.
 void report_bestmove(bool searched);
 
-// Coordinate notation; which suffix a move type gets depends on the report.
-enum class MoveSuffix { none, promotion, promotion_or_blank };
 void write_move(Move m, MoveSuffix suffix);
