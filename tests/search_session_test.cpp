@@ -142,6 +142,11 @@ TEST(SearchSession, IsreadyDuringASearchIsAnsweredAndTheSearchGoesOn) {
     ASSERT_TRUE(engine.read_until_text(" depth 4 seldepth"));
     engine.send("isready\n");
     ASSERT_TRUE(engine.read_until_text("readyok \n\n"));
+    // Recognised by its beginning, as when idle.
+    engine.send("isready \n");
+    ASSERT_TRUE(engine.read_until([](const std::string& out) {
+        return out.find("readyok \n\n") != out.rfind("readyok \n\n");
+    }));
     EXPECT_EQ(engine.output().find("bestmove"), std::string::npos);
     engine.send("stop\n");
     ASSERT_TRUE(engine.read_until_text("bestmove "));

@@ -45,8 +45,9 @@ void poll_input() {
             std::exit(1);
         } else if (std::strcmp(poll_line, "stop") == 0) {
             stop_search = 1;
-        } else if (std::strcmp(poll_line, "isready") == 0) {
-            out("readyok \n\n");  // interfaces ping a thinking engine and must get an answer
+        } else if (std::strncmp(poll_line, "isready", 7) == 0) {
+            // Interfaces ping a thinking engine and must get the answer an idle one gives.
+            out("readyok \n\n");
             out_flush();
         }
     }
