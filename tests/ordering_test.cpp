@@ -1,0 +1,139 @@
+// Move ordering and the principal variation bookkeeping.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "search/ordering.h"
+#include "search/pv.h"
+
+namespace {
+
+// A list whose moves are 1, 2, 3, ... so that the order can be read back directly.
+MoveList list_with_scores(const std::vector<int>& scores, u8 capture_count) {
+    MoveList list{};
+    for (std::size_t i = 0; i < scores.size(); ++i) {
+        list.moves[i] = Move(i + 1);
+        list.scores[i] = scores[i];
+    }
+    list.move_count = u8(scores.size());
+    list.capture_count = capture_count;
+    return list;
+}
+
+std::vector<Move> moves_of(const MoveList& list) { return {list.moves, list.moves + list.move_count}; }
+
+// The exchange procedure written plainly, to hold the engine's sort against.
+void plain_exchange_sort(MoveList& list, int begin, int end) {
+    for (int i = begin; i < end; ++i)
+        for (int j = i + 1; j < end; ++j)
+            if (list.scores[i] < list.scores[j]) {
+                std::swap(list.scores[i], list.scores[j]);
+                std::swap(list.moves[i], list.moves[j]);
+            }
+}
+
+}  // namespace
+
+TEST(Ordering, EqualScoresComeOutInTheExchangeProceduresOrder) {
+    MoveList list = list_with_scores({5, 1, 5, 9}, 4);
+    sort_captures(list);
+    EXPECT_EQ(moves_of(list), (std::vector<Move>{4, 3, 1, 2}));
+    EXPECT_EQ(list.scores[0], 9);
+    EXPECT_EQ(list.scores[3], 1);
+
+    MoveList quiets = list_with_scores({7, 5, 1, 5, 9}, 1);
+    sort_quiets(quiets);
+    EXPECT_EQ(moves_of(quiets), (std::vector<Move>{1, 5, 4, 2, 3}));  // index 0 is a capture: untouched
+}
+
+TEST(Ordering, SortsMatchThePlainExchangeProcedureOnRandomLists) {
+    std::mt19937 random(12345);
+    for (int round = 0; round < 3000; ++round) {
+        const int n = int(random() % 60);
+        std::vector<int> scores(std::size_t(n), 0);
+        for (int& s : scores) s = random() % 4 == 0 ? int(random() % 5) : 0;  // mostly equal, like history
+        const u8 captures = u8(n ? random() % (n + 1) : 0);
+        MoveList engine = list_with_scores(scores, captures), plain = engine;
+        sort_captures(engine);
+        sort_quiets(engine);
+        plain_exchange_sort(plain, 0, captures);
+        plain_exchange_sort(plain, captures, n);
+        ASSERT_EQ(moves_of(engine), moves_of(plain)) << "round " << round;
+        ASSERT_EQ(std::memcmp(engine.scores, plain.scores, sizeof(int) * std::size_t(n)), 0);
+    }
+}
+
+TEST(Ordering, KillersMoveToTheHeadOfTheQuietMoves) {
+    // Quiet part [q0, q1, K2, K1] after one capture c.
+    MoveList list = list_with_scores({50, 0, 0, 0, 0}, 1);  // c=1, q0=2, q1=3, K2=4, K1=5
+    killers_to_front(list, 1, 5, 4);
+    EXPECT_EQ(moves_of(list), (std::vector<Move>{1, 5, 4, 2, 3}));
+
+    // Without K1 in the list, K2 still goes to the second quiet slot.
+    MoveList without_k1 = list_with_scores({0, 0, 0}, 0);  // q0=1, q1=2, K2=3
+    killers_to_front(without_k1, 0, 99, 3);
+    EXPECT_EQ(moves_of(without_k1), (std::vector<Move>{1, 3, 2}));
+
+    // A killer found only among the captures stays where it is.
+    MoveList in_captures = list_with_scores({0, 0, 0}, 1);
+    killers_to_front(in_captures, 1, 1, 0);
+    EXPECT_EQ(moves_of(in_captures), (std::vector<Move>{1, 2, 3}));
+}
+
+TEST(Ordering, ACutOffByTheSecondKillerSwapsThemAndByTheFirstChangesNothing) {
+    MoveList list = list_with_scores({0, 0, 0}, 0);
+    std::memset(killer_1, 0, sizeof killer_1);
+    std::memset(killer_2, 0, sizeof killer_2);
+    update_killers(7, 0, list);  // move 1
+    update_killers(7, 1, list);  // move 2
+    EXPECT_EQ(killer_1[7], 2);
+    EXPECT_EQ(killer_2[7], 1);
+    update_killers(7, 0, list);  // the second killer cuts off again
+    EXPECT_EQ(killer_1[7], 1);
+    EXPECT_EQ(killer_2[7], 2);
+    update_killers(7, 0, list);  // the first killer: nothing moves
+    EXPECT_EQ(killer_1[7], 1);
+    EXPECT_EQ(killer_2[7], 2);
+}
+
+TEST(Ordering, HistoryGrowsByDepthSquaredAndHalvesTheColoursTableAt100000) {
+    clear_ordering_tables();
+    MoveList list{};
+    list.moves[0] = pack_move(PIECE_KNIGHT, 21, 6, MOVE_QUIET, 0);
+    list.move_count = 1;
+    update_history_white(0, 12, list, 2);  // remaining depth 10
+    EXPECT_EQ(history[WHITE][PIECE_KNIGHT][21], 100);
+
+    history[WHITE][PIECE_KNIGHT][21] = 99950;
+    history[WHITE][PIECE_PAWN][40] = 7;
+    history[BLACK][PIECE_KNIGHT][21] = 99950;
+    update_history_white(0, 12, list, 2);
+    EXPECT_EQ(history[WHITE][PIECE_KNIGHT][21], 50025);
+    EXPECT_EQ(history[WHITE][PIECE_PAWN][40], 3);
+    EXPECT_EQ(history[BLACK][PIECE_KNIGHT][21], 99950);  // the other colour is untouched
+    clear_ordering_tables();
+}
+
+TEST(PrincipalVariation, LeafSaveAndRestore) {
+    path_move[0] = 11;
+    path_move[1] = 22;
+    path_move[2] = 33;
+    pv_record_leaf(3, -45);
+    EXPECT_EQ(PV_search.length, 3);
+    EXPECT_EQ(PV_search.score_move, -45);
+    EXPECT_EQ(PV_search.move[2], 33);
+
+    PV_line saved;
+    EXPECT_EQ(saved.length, 0);  // a line not yet written reads as empty
+    EXPECT_EQ(saved.score_move, 0);
+    pv_save(saved);
+    pv_record_leaf(0, 17);
+    EXPECT_EQ(PV_search.length, 0);
+    EXPECT_EQ(PV_search.score_move, 17);
+    pv_restore(saved);
+    EXPECT_EQ(PV_search.length, 3);
+    EXPECT_EQ(PV_search.score_move, -45);
+    EXPECT_EQ(PV_search.move[1], 22);
+}
