@@ -1,10 +1,10 @@
 # make run    builds the release engine and starts it on this terminal
 # make test   builds everything and runs every test: the release suite, the same suite built
 #             with AddressSanitizer and UndefinedBehaviorSanitizer, and a short fuzz run
-# make fuzz   a long fuzz run of the command path (FUZZ_SECONDS, default one hour)
+# make fuzz   a long fuzz run of the command path: make fuzz FUZZ_SECONDS=3600 (the default)
 BUILD_DIR := build/release
 SANITIZE_DIR := build/sanitize
-FUZZ_DIR := build/fuzz
+FUZZ_DIR ?= build/fuzz
 JOBS ?= 2
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release
 
@@ -16,7 +16,16 @@ REPORT_DIR = $(abspath $(SANITIZE_DIR))/sanitizer-reports
 SANITIZER_ENV = ASAN_OPTIONS=exitcode=$(SANITIZER_STATUS):detect_leaks=1:check_initialization_order=1:strict_init_order=1:log_exe_name=1:log_path=$(REPORT_DIR)/report \
 	UBSAN_OPTIONS=exitcode=$(SANITIZER_STATUS):print_stacktrace=1:halt_on_error=1:log_exe_name=1:log_path=$(REPORT_DIR)/report
 
-.PHONY: all build build-sanitize run test test-release test-sanitize clean
+# The fuzzer: one process; the corpus grows in $(FUZZ_DIR)/corpus from the seeds in fuzz/seeds,
+# and an input that crashes is saved in $(FUZZ_DIR)/artifacts. The short run of "make test"
+# fails on the first crash, leak or hang (an input running over 20 s).
+FUZZ_SECONDS ?= 3600
+SMOKE_FUZZ_SECONDS ?= 60
+FUZZ_BINARY = $(FUZZ_DIR)/fuzz/orvex_fuzz
+FUZZ_FLAGS = -max_len=70000 -timeout=20 -rss_limit_mb=4096 -dict=fuzz/orvex.dict \
+	-artifact_prefix=$(FUZZ_DIR)/artifacts/ -print_final_stats=1 $(FUZZ_DIR)/corpus fuzz/seeds
+
+.PHONY: all build build-sanitize build-fuzz run test test-release test-sanitize fuzz-smoke fuzz clean
 
 all: build
 
@@ -28,10 +37,15 @@ build-sanitize:
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEX_SANITIZE=ON
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 
+build-fuzz:
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DORVEX_FUZZ=ON -DBUILD_TESTING=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target orvex_fuzz
+
 run: build
 	./$(BUILD_DIR)/orvex
 
-test: test-release test-sanitize
+test: test-release test-sanitize fuzz-smoke
 
 test-release: build
 	cd $(BUILD_DIR) && ctest --output-on-failure
@@ -40,6 +54,21 @@ test-sanitize: build-sanitize
 	rm -rf $(REPORT_DIR) && mkdir -p $(REPORT_DIR)
 	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure
 	@if [ -n "$$(ls -A $(REPORT_DIR))" ]; then cat $(REPORT_DIR)/*; echo "sanitizer reports above"; exit 1; fi
+
+# The fuzzer's progress lines go to a log; its closing figures (and a crash report) are shown.
+fuzz-smoke: build-fuzz
+	mkdir -p $(FUZZ_DIR)/corpus $(FUZZ_DIR)/artifacts
+	@echo "fuzzing the command path for $(SMOKE_FUZZ_SECONDS) s (log: $(FUZZ_DIR)/smoke.log)"
+	@if $(FUZZ_BINARY) $(FUZZ_FLAGS) -max_total_time=$(SMOKE_FUZZ_SECONDS) > $(FUZZ_DIR)/smoke.log 2>&1; then \
+		grep -a -E '^(stat::|#[0-9]+ +DONE)' $(FUZZ_DIR)/smoke.log; \
+	else \
+		grep -a -v -E '^#[0-9]+ +(NEW|REDUCE|pulse)' $(FUZZ_DIR)/smoke.log | tail -n 100; \
+		echo "the fuzzer found a fault; the input is in $(FUZZ_DIR)/artifacts"; exit 1; \
+	fi
+
+fuzz: build-fuzz
+	mkdir -p $(FUZZ_DIR)/corpus $(FUZZ_DIR)/artifacts
+	$(FUZZ_BINARY) $(FUZZ_FLAGS) -max_total_time=$(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

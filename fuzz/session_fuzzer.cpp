@@ -1,0 +1,211 @@
+// libFuzzer target: one input is one session of the engine, the bytes an interface writes to
+// its standard input. The lines go through the engine's own line reader and dispatcher, so
+// carriage returns, zero bytes and over-long lines are handled exactly as in the real
+// process; a search reads the lines that follow its "go" through its own input poll.
+//
+// Where the fuzzer must part from the real process, it does so at the edges only:
+// - the end of the process ("quit", a "go" without a limit, a table use before "uci") ends
+//   the session instead; the link wraps exit() for that (see fuzz/CMakeLists.txt);
+// - a search looks at its input every POLL_EVERY White nodes instead of every 50001, and
+//   stops after WHITE_NODE_BUDGET of them as if "stop" had arrived, so that no "go" runs long;
+// - Hash sizes above MAX_HASH_MEGABYTES are asked as that size;
+// - the input's end is seen as "nothing waiting" rather than as a closed pipe.
+// Every session starts from the state of a freshly started process, so a finding replays
+// from its input file alone.
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <csetjmp>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "board/board.h"
+#include "board/position.h"
+#include "board/position_key.h"
+#include "hash/hash.h"
+#include "move/undo.h"
+#include "search/history.h"
+#include "search/ordering.h"
+#include "search/pv.h"
+#include "search/search_state.h"
+#include "uci/command_loop.h"
+#include "uci/go.h"
+#include "uci/input.h"
+#include "uci/output.h"
+#include "uci/poll.h"
+#include "uci/report.h"
+
+namespace {
+
+constexpr unsigned POLL_EVERY = 1000;
+constexpr unsigned WHITE_NODE_BUDGET = 4000;
+constexpr std::uint16_t MAX_HASH_MEGABYTES = 8;
+// The whole script waits in the pipe at once, as if the interface had written it in one go.
+constexpr int PIPE_BYTES = 1 << 20;
+
+int script_writer = -1;  // the interface's end of the engine's standard input
+std::string engine_output;
+std::jmp_buf session_end;
+bool in_session = false;
+unsigned white_nodes = 0;
+bool echo = false;  // ORVEX_FUZZ_ECHO set: the engine's output goes to stderr, for replays
+// Namespace-scope, not locals of run_session: the jump out of exit() skips destructors.
+char line_buffer[LINE_BUFFER_SIZE];
+std::string line;
+std::string capped_line;
+
+// The state of a process that has just started: everything the commands change.
+void reset_engine() {
+    transposition_table.free_hash_table();
+    transposition_table = Hash{};
+    clear_board();
+    std::memset(zobrist_piece, 0, sizeof zobrist_piece);
+    key_rand_state = 1;
+    std::memset(game_history, 0, sizeof game_history);
+    game_history_count = 0;
+    PV_search = PV_line{};
+    std::memset(path_move, 0, sizeof path_move);
+    std::memset(key_path, 0, sizeof key_path);
+    std::memset(killer_1, 0, sizeof killer_1);
+    std::memset(killer_2, 0, sizeof killer_2);
+    std::memset(history, 0, sizeof history);
+    std::memset(undo_records, 0, sizeof undo_records);
+    last_report_score = 0;
+    last_report_depth = 0;
+    nodes = nodes_root = 0;
+    stop_search = null_move_enabled = best_from = best_to = 0;
+    poll_counter = 0;
+    iteration_start = clock_now = 0;
+    time_limit = 0;
+    search_deadline = NO_DEADLINE;
+    go_wtime = go_btime = go_winc = go_binc = go_movetime = 0;
+    go_depth = go_movestogo = go_infinite = 0;
+}
+
+std::size_t bytes_waiting() {
+    int n = 0;
+    if (ioctl(0, FIONREAD, &n) != 0) std::abort();
+    return std::size_t(n);
+}
+
+void drain_input() {
+    char sink[4096];
+    for (std::size_t n = bytes_waiting(); n > 0; n = bytes_waiting())
+        if (read(0, sink, n < sizeof sink ? n : sizeof sink) <= 0) std::abort();
+}
+
+// The part of the script the engine can read: a line of 65534 characters or more ends the
+// input there (the reader gives up on it, and nothing after it is read), so it is cut off
+// with everything behind it. A carriage return right before a line feed is not stored.
+std::size_t readable_length(std::string_view script) {
+    std::size_t start = 0;
+    while (start < script.size()) {
+        const std::size_t feed = script.find('\n', start);
+        const std::size_t end = feed == std::string_view::npos ? script.size() : feed;
+        std::size_t stored = end - start;
+        if (feed != std::string_view::npos && stored > 0 && script[end - 1] == '\r') --stored;
+        if (stored >= std::size_t(MAX_LINE_READ)) return start;
+        if (feed == std::string_view::npos) break;
+        start = feed + 1;
+    }
+    return script.size();
+}
+
+// Writes the script to the engine's input. A last line without a line feed is completed so
+// that the reader never meets the end of the pipe (that would fail the reader for good); a
+// last line ending in a carriage return gets one more, which keeps that return in the line,
+// as the real end of input does.
+void load_script(std::string_view script) {
+    std::string text(script);
+    if (!text.empty() && text.back() != '\n') text += text.back() == '\r' ? "\r\n" : "\n";
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = write(script_writer, text.data() + done, text.size() - done);
+        if (n <= 0) std::abort();  // cannot happen below PIPE_BYTES
+        done += std::size_t(n);
+    }
+}
+
+// Caps the table size of "setoption ... Hash value N"; the command does nothing else.
+std::string_view capped(std::string_view text) {
+    if (!text.starts_with("setoption") || parse_hash_value(text) <= MAX_HASH_MEGABYTES) return text;
+    capped_line = "setoption name Hash value " + std::to_string(MAX_HASH_MEGABYTES);
+    return capped_line;
+}
+
+void run_session(std::string_view script) {
+    load_script(script.substr(0, readable_length(script)));
+    in_session = true;
+    if (setjmp(session_end) == 0) {
+        // The command loop, with "nothing waiting" in place of the end of input.
+        while (bytes_waiting() > 0) {
+            // The reader cannot fail on the lines load_script leaves; if it did, it would stay
+            // failed for every later session.
+            if (!read_line(line_buffer)) std::abort();
+            line.assign(line_buffer);  // up to the first zero byte, as the command loop does
+            white_nodes = 0;
+            dispatch_command(capped(line));
+        }
+    }
+    in_session = false;
+    out_flush();
+    drain_input();
+    // The process would end here. Without this the table would outlive the input, and the
+    // fuzzer, counting more allocations than releases, would run every input twice to look
+    // for a leak.
+    transposition_table.free_hash_table();
+}
+
+}  // namespace
+
+extern "C" [[noreturn]] void __real_exit(int status);
+
+// The engine ends its process on "quit" and on fatal errors; here that ends the session.
+// The frames it leaves hold no objects with destructors (the paths are the dispatcher, the
+// "go" handler, the table operations and the search's poll).
+extern "C" [[noreturn]] void __wrap_exit(int status) {
+    if (!in_session) __real_exit(status);
+    std::longjmp(session_end, 1);
+}
+
+// poll_input(), called at every White inner node.
+extern "C" void __real__Z10poll_inputv();
+extern "C" void __wrap__Z10poll_inputv() {
+    ++white_nodes;
+    if (white_nodes % POLL_EVERY == 0) poll_counter = POLL_INTERVAL + 1;  // check now
+    if (white_nodes >= WHITE_NODE_BUDGET) stop_search = 1;
+    __real__Z10poll_inputv();
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    int fds[2];
+    if (pipe(fds) != 0 || fcntl(fds[1], F_SETPIPE_SZ, PIPE_BYTES) < PIPE_BYTES || dup2(fds[0], 0) != 0) {
+        std::perror("session_fuzzer: standard input pipe");
+        std::abort();
+    }
+    close(fds[0]);
+    script_writer = fds[1];
+    init_attack_tables_once();
+    output_capture(&engine_output);
+    // Room up front, so that one input's allocations match its releases (see run_session).
+    engine_output.reserve(1 << 20);
+    line.reserve(LINE_BUFFER_SIZE);
+    capped_line.reserve(64);
+    echo = std::getenv("ORVEX_FUZZ_ECHO") != nullptr;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // The pipe holds the whole script; a longer file is cut (the fuzzer's -max_len stays below).
+    if (size > PIPE_BYTES - 2) size = PIPE_BYTES - 2;
+    reset_engine();
+    engine_output.clear();
+    run_session(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (echo) std::fwrite(engine_output.data(), 1, engine_output.size(), stderr);
+    return 0;
+}
