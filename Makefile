@@ -8,13 +8,12 @@ FUZZ_DIR ?= build/fuzz
 JOBS ?= 2
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release
 
-# Any sanitizer finding ends the process with this status (the engine's own "quit" is 1), and
-# every report also lands in a file, so one from a child whose stderr a test throws away
-# still fails the run.
+# Any sanitizer finding ends the process with this status, which no test takes for the
+# engine's own 0 or 1, and prints its report on standard error. (Reports are not sent to
+# files: with log_path, GCC's runtime loses UndefinedBehaviorSanitizer's reports.)
 SANITIZER_STATUS := 86
-REPORT_DIR = $(abspath $(SANITIZE_DIR))/sanitizer-reports
-SANITIZER_ENV = ASAN_OPTIONS=exitcode=$(SANITIZER_STATUS):detect_leaks=1:check_initialization_order=1:strict_init_order=1:log_exe_name=1:log_path=$(REPORT_DIR)/report \
-	UBSAN_OPTIONS=exitcode=$(SANITIZER_STATUS):print_stacktrace=1:halt_on_error=1:log_exe_name=1:log_path=$(REPORT_DIR)/report
+SANITIZER_ENV = ASAN_OPTIONS=exitcode=$(SANITIZER_STATUS):detect_leaks=1:check_initialization_order=1:strict_init_order=1 \
+	UBSAN_OPTIONS=exitcode=$(SANITIZER_STATUS):print_stacktrace=1:halt_on_error=1
 
 # The fuzzer: one process; the corpus grows in $(FUZZ_DIR)/corpus from the seeds in fuzz/seeds,
 # and an input that crashes is saved in $(FUZZ_DIR)/artifacts. The short run of "make test"
@@ -51,9 +50,7 @@ test-release: build
 	cd $(BUILD_DIR) && ctest --output-on-failure
 
 test-sanitize: build-sanitize
-	rm -rf $(REPORT_DIR) && mkdir -p $(REPORT_DIR)
 	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure
-	@if [ -n "$$(ls -A $(REPORT_DIR))" ]; then cat $(REPORT_DIR)/*; echo "sanitizer reports above"; exit 1; fi
 
 # The fuzzer's progress lines go to a log; its closing figures (and a crash report) are shown.
 fuzz-smoke: build-fuzz
