@@ -1,0 +1,75 @@
+// A program run as a child over three pipes, the way an interface runs an engine: lines
+// go to its standard input, its standard output is split into lines stamped with the
+// moment they were read, its standard error is kept whole, and its end is observed.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Microseconds of a monotonic clock; only differences mean anything.
+std::int64_t now_us();
+
+struct OutputLine {
+    std::string text;  // without the line feed
+    std::int64_t at_us;
+};
+
+struct ExitState {
+    bool exited = false;  // false: still running, or ended by a signal (then signal != 0)
+    int code = -1;
+    int signal = 0;
+};
+
+class ChildProcess {
+public:
+    ChildProcess() = default;
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    ~ChildProcess();
+
+    // argv[0] is the program path. Every descriptor the parent keeps is close-on-exec, so a
+    // later child never holds another child's input open (which would hide its end of input).
+    bool start(const std::vector<std::string>& argv);
+
+    // Writes all bytes, reading the child's output meanwhile so neither side can block the
+    // other. False when the input is closed or the child has gone.
+    bool write(std::string_view bytes);
+    void close_input();
+    bool input_open() const { return to_child_ >= 0; }
+
+    // Waits at most timeout_us for output and stores what arrives; returns at the first
+    // complete line or when the child's output ends.
+    void pump(std::int64_t timeout_us);
+    bool has_line() const { return !lines_.empty(); }
+    OutputLine pop_line();
+    // True once standard output has ended and every stored line has been taken.
+    bool output_ended() const { return stdout_closed_ && lines_.empty(); }
+    // Bytes written after the last line feed when the output ended (normally none).
+    const std::string& unterminated() const { return partial_; }
+    const std::string& error_text() const { return stderr_text_; }
+
+    // Reaps the child if it has ended; never blocks.
+    const ExitState& poll_exit();
+    bool running() const { return pid_ > 0 && !reaped_; }
+    void kill_now();
+    pid_t pid() const { return pid_; }
+
+private:
+    void read_available(int fd);
+
+    pid_t pid_ = -1;
+    bool reaped_ = false;
+    ExitState exit_;
+    int to_child_ = -1;
+    int from_child_ = -1;
+    int errors_from_child_ = -1;
+    bool stdout_closed_ = false;
+    std::string partial_;
+    std::string stderr_text_;
+    std::deque<OutputLine> lines_;
+};
