@@ -8,6 +8,7 @@
 //   the session instead; the link wraps exit() for that (see fuzz/CMakeLists.txt);
 // - a search looks at its input every POLL_EVERY White nodes instead of every 50001, and
 //   stops after WHITE_NODE_BUDGET of them as if "stop" had arrived, so that no "go" runs long;
+//   a session ends once its evaluations pass EVALUATION_BUDGET (see the evaluate() wrapper);
 // - Hash sizes above MAX_HASH_MEGABYTES are asked as that size;
 // - the input's end is seen as "nothing waiting" rather than as a closed pipe.
 // Every session starts from the state of a freshly started process, so a finding replays
@@ -42,9 +43,10 @@
 
 namespace {
 
-constexpr unsigned POLL_EVERY = 1000;
-constexpr unsigned WHITE_NODE_BUDGET = 4000;
-constexpr std::uint16_t MAX_HASH_MEGABYTES = 8;
+constexpr unsigned POLL_EVERY = 500;
+constexpr unsigned WHITE_NODE_BUDGET = 1500;
+constexpr unsigned long EVALUATION_BUDGET = 1000000;  // per session
+constexpr std::uint16_t MAX_HASH_MEGABYTES = 2;
 // The whole script waits in the pipe at once, as if the interface had written it in one go.
 constexpr int PIPE_BYTES = 1 << 20;
 
@@ -53,6 +55,7 @@ std::string engine_output;
 std::jmp_buf session_end;
 bool in_session = false;
 unsigned white_nodes = 0;
+unsigned long evaluations = 0;
 bool echo = false;  // ORVEX_FUZZ_ECHO set: the engine's output goes to stderr, for replays
 // Namespace-scope, not locals of run_session: the jump out of exit() skips destructors.
 char line_buffer[LINE_BUFFER_SIZE];
@@ -141,6 +144,7 @@ std::string_view capped(std::string_view text) {
 void run_session(std::string_view script) {
     load_script(script.substr(0, readable_length(script)));
     in_session = true;
+    evaluations = 0;
     if (setjmp(session_end) == 0) {
         // The command loop, with "nothing waiting" in place of the end of input.
         while (bytes_waiting() > 0) {
@@ -180,6 +184,16 @@ extern "C" void __wrap__Z10poll_inputv() {
     if (white_nodes % POLL_EVERY == 0) poll_counter = POLL_INTERVAL + 1;  // check now
     if (white_nodes >= WHITE_NODE_BUDGET) stop_search = 1;
     __real__Z10poll_inputv();
+}
+
+// evaluate(), called at every node of the capture-only search and by the static cut-off.
+// That search never looks at its input, so no "stop" reaches it, and with many heavy pieces on
+// the board one "go" can run for minutes: an interface would give up on such an engine, and
+// so does the session once its evaluations pass EVALUATION_BUDGET.
+extern "C" int __real__Z8evaluatePK5Board(const Board* bitboard);
+extern "C" int __wrap__Z8evaluatePK5Board(const Board* bitboard) {
+    if (++evaluations > EVALUATION_BUDGET) std::longjmp(session_end, 1);
+    return __real__Z8evaluatePK5Board(bitboard);
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
