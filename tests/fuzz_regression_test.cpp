@@ -6,11 +6,10 @@
 
 #include "engine_process.h"
 
-// Nine queens a side (legal material): the capture-only search, which never looks at the
-// input or the clock, runs for seconds under every "go", so the answer to "go movetime 200"
-// came after about 6 s in the release build. Disabled until that search watches the move's
-// deadline too; the test then guards the limit like the game tests do.
-TEST(FuzzRegression, DISABLED_MovetimeHoldsOnABoardFullOfQueens) {
+// Nine queens a side (legal material): one tree of the capture-only search, which does not
+// poll the input, runs for seconds, so the answer to "go movetime 200" used to come after
+// about 6 s. That search now watches the move's deadline too.
+TEST(FuzzRegression, MovetimeHoldsOnABoardFullOfQueens) {
     EngineProcess engine;
     engine.send("uci\n");
     double ms = 0;

@@ -6,6 +6,7 @@
 #include "search/ordering.h"
 #include "search/pv.h"
 #include "search/score.h"
+#include "uci/poll.h"
 
 namespace {
 
@@ -36,8 +37,9 @@ int quiesce(Board* bitboard, int alpha, int beta, u8 ply, u8 pv_node) {
     const int& cut_bound = Us == WHITE ? beta : alpha;
 
     const int stand = static_score(bitboard);
-    // The per-ply arrays end at MAX_PLY: a line this long is scored where it stands.
-    if (ply >= MAX_PLY) {
+    // The per-ply arrays end at MAX_PLY: a line this long is scored where it stands, and so
+    // is every position once the move's time is up.
+    if (ply >= MAX_PLY || quiescence_out_of_time()) {
         if (pv_node && alpha < stand && stand < beta) pv_record_leaf(ply, stand);
         return stand;
     }

@@ -118,6 +118,6 @@ void go_command(std::string_view line) {
     transposition_table.advance_age();
 
     const std::int64_t limit = hard_limit_ms();
-    search_deadline = limit == NO_DEADLINE ? NO_DEADLINE : arrived + limit;
+    start_deadline_watch(limit == NO_DEADLINE ? NO_DEADLINE : arrived + limit);
     iterative_deepening(&search_depth, &time_budget);
 }

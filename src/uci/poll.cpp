@@ -15,11 +15,31 @@ std::int64_t clock_now;
 double time_limit;
 std::int64_t search_deadline = NO_DEADLINE;
 
+bool out_of_time;
+
 namespace {
 
 char poll_line[LINE_BUFFER_SIZE];
+u16 quiescence_counter;
+
+void watch_deadline(std::int64_t now) {
+    if (!deadline_passed(now)) return;
+    stop_search = 1;
+    out_of_time = true;
+}
 
 }  // namespace
+
+void start_deadline_watch(std::int64_t deadline) {
+    search_deadline = deadline;
+    out_of_time = false;
+    quiescence_counter = 0;
+}
+
+bool quiescence_deadline_check() {
+    if (!out_of_time && (++quiescence_counter & QUIESCENCE_DEADLINE_CHECK_MASK) == 0) watch_deadline(clock_ms());
+    return out_of_time;
+}
 
 double elapsed_seconds() { return std::max(0.01, double(clock_now - iteration_start) / 1000.0); }
 
@@ -30,9 +50,7 @@ bool deadline_passed(std::int64_t now) {
 void poll_input() {
     if (poll_counter <= POLL_INTERVAL) {
         ++poll_counter;
-        if ((poll_counter & DEADLINE_CHECK_MASK) == 0 && search_deadline != NO_DEADLINE &&
-            deadline_passed(clock_ms()))
-            stop_search = 1;
+        if ((poll_counter & DEADLINE_CHECK_MASK) == 0 && search_deadline != NO_DEADLINE) watch_deadline(clock_ms());
         return;
     }
     if (input_available()) {
@@ -53,6 +71,6 @@ void poll_input() {
     }
     clock_now = clock_ms();
     if (time_limit > 0 && time_limit < elapsed_seconds()) stop_search = 1;
-    if (deadline_passed(clock_now)) stop_search = 1;
+    watch_deadline(clock_now);
     poll_counter = 1;
 }

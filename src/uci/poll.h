@@ -23,6 +23,18 @@ constexpr std::int64_t DEADLINE_MARGIN_MS = 15;
 // Between two input checks the deadline alone is looked at every this many calls: input
 // checks can lie far apart in time, a clock reading is cheap.
 constexpr u16 DEADLINE_CHECK_MASK = 63;
+constexpr u16 QUIESCENCE_DEADLINE_CHECK_MASK = 1023;
+
+// Set once the deadline has passed; from then on the capture-only search stops working too.
+extern bool out_of_time;
+
+// Watches `deadline` (or NO_DEADLINE) during the search about to start.
+void start_deadline_watch(std::int64_t deadline);
+
+// The capture-only search never polls, and on a board of many heavy pieces one of its trees
+// can run for seconds: it asks this at every node so that the deadline holds there too.
+bool quiescence_deadline_check();
+inline bool quiescence_out_of_time() { return search_deadline != NO_DEADLINE && quiescence_deadline_check(); }
 
 // Called at the entry of every White inner node.
 void poll_input();
