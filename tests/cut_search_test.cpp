@@ -1,0 +1,104 @@
+// Searches cut short by "stop" or by the end of input: whatever the cut leaves behind, every
+// line the engine reports and its answer are legal moves of the position. The cut falls at
+// an input check, which comes after a fixed count of search nodes, so each session below
+// cuts at the same node every time: one "isready" before "stop" moves the cut one check on.
+// Disabled until the engine keeps a cut iteration from reporting its unfinished line: today
+// the last line of each session below ends in a move that leaves the mover's king attacked.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/position_key.h"
+#include "board_fixture.h"
+#include "engine_process.h"
+#include "move/legal_moves.h"
+#include "uci/command_loop.h"
+#include "uci/move_text.h"
+
+namespace {
+
+std::set<std::string> legal_moves_after(const std::string& position_line) {
+    init_tables_once();
+    static const bool keys = [] {
+        init_zobrist_keys();
+        return true;
+    }();
+    (void)keys;
+    std::string discard;
+    output_capture(&discard);
+    dispatch_command(position_line);
+    output_capture(nullptr);
+    Move legal[256];
+    const int count = legal_moves(&board, legal);
+    std::set<std::string> texts;
+    for (int k = 0; k < count; ++k) texts.insert(move_text(legal[k]));
+    return texts;
+}
+
+// The moves after " pv " in a report line.
+std::vector<std::string> reported_line(const std::string& line) {
+    std::istringstream in(line.substr(line.find(" pv ") + 4));
+    std::vector<std::string> moves;
+    for (std::string m; in >> m;) moves.push_back(m);
+    return moves;
+}
+
+// Empty when every move of `line` is legal after the ones before it; else the first
+// illegal move and where it stands.
+std::string first_illegal_move(const std::string& fen, const std::vector<std::string>& line) {
+    std::string position = "position fen " + fen + " moves";
+    for (std::size_t k = 0; k < line.size(); ++k) {
+        if (!legal_moves_after(position).count(line[k])) return "move " + std::to_string(k + 1) + " " + line[k];
+        position += " " + line[k];
+    }
+    return "";
+}
+
+// Every report line with a line of moves ("info  depth ..." after a root move, "info  nps
+// ..." after an iteration) and the bestmove must be legal.
+void expect_legal_reports(const std::string& fen, const std::string& output) {
+    std::istringstream lines(output);
+    int bestmoves = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("info  depth ", 0) == 0 || line.rfind("info  nps ", 0) == 0) {
+            EXPECT_EQ(first_illegal_move(fen, reported_line(line)), "") << line;
+        } else if (line.rfind("bestmove ", 0) == 0) {
+            ++bestmoves;
+            EXPECT_EQ(legal_moves_after("position fen " + fen).count(line.substr(9)), 1u) << line;
+        }
+    }
+    EXPECT_EQ(bestmoves, 1);
+}
+
+// Openings of real games and one endgame, where cuts at the first few checks have left
+// lines ending in a move that exposes the mover's own king.
+const char* const positions[] = {
+    "rnbqkbnr/1ppppppp/8/p7/8/P4P2/1PPPP1PP/RNBQKBNR w KQkq - 0 3",
+    "rnbqkbnr/1ppp1ppp/p3p3/8/P3P3/8/1PPP1PPP/RNBQKBNR w KQkq - 0 3",
+    "rnbqkbnr/1ppppp1p/6p1/p7/8/3PB3/PPP1PPPP/RN1QKBNR w KQkq - 0 3",
+    "k7/B7/1B6/1B6/8/8/8/K6b w - - 0 1",
+};
+
+}  // namespace
+
+TEST(CutSearch, DISABLED_EveryLineReportedByASearchCutByStopIsLegal) {
+    for (const char* fen : positions)
+        for (int checks_before_stop = 0; checks_before_stop < 4; ++checks_before_stop) {
+            SCOPED_TRACE(std::string(fen) + ", stop at input check " + std::to_string(checks_before_stop + 1));
+            std::string script = "uci\nposition fen " + std::string(fen) + "\ngo infinite\n";
+            for (int k = 0; k < checks_before_stop; ++k) script += "isready\n";
+            const SessionResult result = run_session(script + "stop\n");
+            EXPECT_EQ(result.status, 0);
+            expect_legal_reports(fen, result.output);
+        }
+}
+
+TEST(CutSearch, DISABLED_EveryLineReportedByASearchCutByTheEndOfInputIsLegal) {
+    const char* fen = positions[0];
+    const SessionResult result = run_session("uci\nposition fen " + std::string(fen) + "\ngo infinite\n");
+    EXPECT_EQ(result.status, 0);
+    expect_legal_reports(fen, result.output);
+}
