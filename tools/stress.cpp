@@ -6,6 +6,8 @@
 //   stress [--searches N] [--minutes M] [--seed S] [--engine PATH] [--wrapper "CMD ARGS"]
 //          [--positions FILE] [--oracle PATH|none] [--timeout-scale F] [--max-hash MB]
 //          [--fault-dir DIR] [--lenient-time] [--max-faults N] [--progress SECONDS]
+//          [--tolerate CATEGORY]...
+// A tolerated category (a known fault awaiting its fix) is reported but does not fail the run.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -40,6 +42,7 @@ struct Options {
     std::string fault_dir = ".";
     bool lenient_time = false;
     std::size_t max_faults = 50;
+    std::set<std::string> tolerated;  // fault categories counted but not failing the run
     double progress_seconds = 60;
 };
 
@@ -48,7 +51,7 @@ int usage(const char* why) {
                  "stress: %s\nusage: stress [--searches N] [--minutes M] [--seed S] [--engine PATH]\n"
                  "              [--wrapper \"CMD ARGS\"] [--positions FILE] [--oracle PATH|none]\n"
                  "              [--timeout-scale F] [--max-hash MB] [--fault-dir DIR] [--lenient-time]\n"
-                 "              [--max-faults N] [--progress SECONDS]\n",
+                 "              [--max-faults N] [--progress SECONDS] [--tolerate CATEGORY]...\n",
                  why);
     return 2;
 }
@@ -76,6 +79,7 @@ bool parse_options(int argc, char** argv, Options& o) {
         else if (a == "--lenient-time") o.lenient_time = true;
         else if (a == "--max-faults") o.max_faults = std::stoull(value());
         else if (a == "--progress") o.progress_seconds = std::stod(value());
+        else if (a == "--tolerate") o.tolerated.insert(value());
         else throw std::invalid_argument("unknown option " + a);
     }
     return true;
@@ -227,6 +231,14 @@ SearchPlan make_plan(Random& r, bool white_to_move) {
     return p;
 }
 
+// The table size a setoption line asks for, in MB; 0 when the line changes nothing.
+int requested_table_mb(const std::string& line) {
+    const std::size_t at = line.find("Hash value ");
+    if (at == std::string::npos) return 0;
+    const int n = std::atoi(line.c_str() + at + 11) & 0xFFFF;  // the engine keeps the low 16 bits
+    return n == 0 ? 0 : std::min(n, 1024);
+}
+
 std::string hash_line(Random& r, int max_hash, bool& resizes) {
     static const std::vector<std::string> ignored = {
         "setoption name Hash value 0", "setoption name Hash value", "setoption name Hash value abc",
@@ -292,7 +304,11 @@ public:
         session_.reset();
         print_summary(stats_, double(now_us() - started_) / 1e6, oracle_used_);
         if (oracle_used_ && !oracle_.active()) std::printf("note: the cross-check program stopped answering\n");
-        return stats_.faults.empty() ? 0 : 1;
+        const auto failing = std::count_if(stats_.faults.begin(), stats_.faults.end(),
+                                           [&](const Fault& f) { return !options_.tolerated.count(f.category); });
+        if (failing < std::ptrdiff_t(stats_.faults.size()))
+            std::printf("%zu fault(s) of tolerated categories\n", stats_.faults.size() - std::size_t(failing));
+        return failing == 0 ? 0 : 1;
     }
 
 private:
@@ -316,6 +332,7 @@ private:
         for (int attempt = 0; attempt < 3; ++attempt) {
             session_ = std::make_unique<EngineSession>(stats_, view_, timeouts_, options_.fault_dir);
             session_budget_ = std::uint64_t(random_.between(10, 250));
+            table_mb_ = 1;
             session_searches_ = 0;
             if (session_->start(argv_)) {
                 if (random_.chance(0.2)) hash_resize();
@@ -327,12 +344,23 @@ private:
         return false;
     }
 
+    // A resize, sometimes checked: once the engine has answered "isready", its memory must
+    // hold the new table and not the old one (nor a table beyond the 1024 MB bound). The
+    // margin covers the program itself and a sanitizer's quarantine of freed blocks.
     void hash_resize() {
         bool resizes = false;
         const std::string line = hash_line(random_, options_.max_hash, resizes);
         ++(resizes ? stats_.hash_resizes : stats_.hash_ignored);
+        if (const int mb = requested_table_mb(line)) table_mb_ = mb;
         session_->send(line, random_.chance(0.05));
-        if (random_.chance(0.5)) session_->sync();
+        if (random_.chance(0.5)) {
+            if (session_->sync() < 0 || !options_.wrapper.empty()) return;
+            const long resident = session_->resident_mb();
+            ++stats_.memory_checks;
+            if (resident > table_mb_ + 300)
+                session_->fault("memory", std::to_string(resident) + " MB resident with a table of " +
+                                              std::to_string(table_mb_) + " MB, after '" + line + "'");
+        }
     }
 
     // What an interface may do between two searches.
@@ -343,7 +371,10 @@ private:
             session_->send_unknown(line, random_.chance(0.2));
         }
         if (random_.chance(0.012)) hash_resize();
-        if (random_.chance(0.004)) session_->send_uci_again();
+        if (random_.chance(0.004)) {
+            session_->send_uci_again();
+            table_mb_ = 1;  // "uci" builds a new table of the default size
+        }
         if (random_.chance(0.2)) session_->sync(random_.chance(0.03));
     }
 
@@ -360,8 +391,8 @@ private:
             if (!theirs->count(m)) diff += " +" + m;
         for (const std::string& m : *theirs)
             if (!ours.count(m)) diff += " -" + m;
-        stats_.faults.push_back({"move generation", "legal moves differ from the second generator (" + diff + ") after " + position_line, "-"});
-        std::printf("FAULT [move generation]%s after %s\n", diff.c_str(), position_line.c_str());
+        stats_.faults.push_back({"movegen", "legal moves differ from the second generator (" + diff + ") after " + position_line, "-"});
+        std::printf("FAULT [movegen]%s after %s\n", diff.c_str(), position_line.c_str());
     }
 
     void count_position_features() {
@@ -467,8 +498,8 @@ private:
 
             const SearchPlan plan = make_plan(random_, view_.white_to_move());
             const SearchOutcome outcome = session_->search(line, plan, random_.chance(0.7));
-            if (outcome.answered && plan.end == SearchEnd::by_itself && plan.limit_ms >= 0 && !plan.short_time &&
-                outcome.go_to_bestmove_ms > plan.limit_ms)
+            if (outcome.answered && !outcome.after_table_work && plan.end == SearchEnd::by_itself && plan.limit_ms >= 0 &&
+                !plan.short_time && outcome.go_to_bestmove_ms > plan.limit_ms)
                 remeasure(line, plan, outcome.go_to_bestmove_ms);
             if (session_->usable() && ++session_searches_ >= session_budget_) {
                 const int how = random_.below(100);
@@ -514,6 +545,7 @@ private:
     std::vector<std::string> argv_;
     std::unique_ptr<EngineSession> session_;
     std::uint64_t session_budget_ = 0, session_searches_ = 0;
+    int table_mb_ = 1;  // the size the engine's table should have now
     std::int64_t started_ = 0, last_progress_ = 0;
 };
 

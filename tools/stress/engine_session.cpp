@@ -107,7 +107,9 @@ void EngineSession::send(const std::string& line, bool crlf, bool split) {
     const std::string bytes = line + (crlf ? "\r\n" : "\n");
     transcript_.push_back({now_us(), '>', line + (crlf ? "\r" : "")});
     ++stats_.commands;
-    ++stats_.sent_by_command[command_name(line)];
+    const std::string command = command_name(line);
+    ++stats_.sent_by_command[command];
+    if (command == "setoption" || command == "ucinewgame" || command == "uci") table_work_pending_ = true;
     if (crlf) ++stats_.crlf_lines;
     bool written;
     if (split && bytes.size() > 1) {
@@ -166,7 +168,7 @@ void EngineSession::check_error_output() {
     if (text.size() <= stderr_reported_) return;
     const std::string added = text.substr(stderr_reported_);
     stderr_reported_ = text.size();
-    fault("standard error", "the engine wrote to standard error: " + shown(added.substr(0, 2000)));
+    fault("stderr", "the engine wrote to standard error: " + shown(added.substr(0, 2000)));
 }
 
 int EngineSession::sync(bool zero_byte) {
@@ -188,6 +190,7 @@ int EngineSession::sync(bool zero_byte) {
     }
     const int surplus = int(warnings_seen_ - warnings_min_);
     warnings_min_ = warnings_max_ = warnings_seen_ = 0;
+    table_work_pending_ = false;
     return surplus;
 }
 
@@ -303,7 +306,7 @@ void EngineSession::check_root_line(const std::string& t) {
         const std::vector<LegalMove> played = view_.legal_prefix(pv);
         stats_.pv_moves_checked += played.size();
         if (played.size() != pv.size()) {
-            fault(search_may_be_cut_ ? "pv after a cut" : "pv",
+            fault(search_may_be_cut_ ? "pv-after-cut" : "pv",
                   "move " + std::to_string(played.size() + 1) + " of the line is illegal: '" + t + "'");
             return;
         }
@@ -339,7 +342,7 @@ void EngineSession::check_iteration(const std::string& t) {
     const std::vector<LegalMove> played = plan_->trusted ? view_.legal_prefix(pv) : std::vector<LegalMove>();
     stats_.pv_moves_checked += played.size();
     if (plan_->trusted && played.size() != pv.size())
-        fault(search_may_be_cut_ ? "pv after a cut" : "pv",
+        fault(search_may_be_cut_ ? "pv-after-cut" : "pv",
               "move " + std::to_string(played.size() + 1) + " of the iteration's line is illegal: '" + t + "'");
     const int depth = int(integer(w[4]));
     if (last_iteration_mate_) fault("report", "an iteration after a mate score: '" + t + "'");
@@ -431,6 +434,7 @@ SearchOutcome EngineSession::search(const std::string& position_line, const Sear
     send(position_line);
     if (!pipelined && sync() < 0) return outcome;
     warnings_before_go_ = warnings_max_;
+    outcome.after_table_work = table_work_pending_;
     searching_ = true;
     send(plan.go_line);
     const std::int64_t go_us = now_us();
@@ -505,7 +509,9 @@ SearchOutcome EngineSession::search(const std::string& position_line, const Sear
     outcome.bestmove = bestmove_;
     outcome.go_to_bestmove_ms = double(bestmove_at_us_ - go_us) / 1000.0;
     const double took = outcome.go_to_bestmove_ms;
-    if (!interrupted_) {
+    if (outcome.after_table_work && !interrupted_) {
+        if (plan.limit_ms >= 0 || plan.remaining_ms >= 0) stats_.after_table_work.add(took);
+    } else if (!interrupted_) {
         if (plan.short_time && (plan.limit_ms >= 0 || plan.remaining_ms >= 0)) stats_.short_time_answer.add(took);
         else if (plan.limit_ms >= 0 && plan.remaining_ms >= 0) stats_.clock_slack.add(took - plan.limit_ms);
         else if (plan.limit_ms >= 0) stats_.movetime_slack.add(took - plan.limit_ms);
@@ -596,7 +602,7 @@ void EngineSession::expect_exit(int status, std::int64_t since_us, Samples& time
     note("exit: " + (e.exited ? "status " + std::to_string(e.code) : "signal " + std::to_string(e.signal)));
     if (!e.exited) fault("crash", "the engine was ended by signal " + std::to_string(e.signal));
     else if (status >= 0 && e.code != status)
-        fault("exit status", "exit status " + std::to_string(e.code) + " where " + std::to_string(status) + " was due");
+        fault("exit-status", "exit status " + std::to_string(e.code) + " where " + std::to_string(status) + " was due");
     if (!process_.unterminated().empty())
         fault("report", "the output ends without a line feed: '" + shown(process_.unterminated()) + "'");
     if (searching_ && !quit_message_seen_ && status != 1) fault("bestmove", "the engine ended without answering the search");
@@ -625,6 +631,13 @@ void EngineSession::fault(const std::string& category, const std::string& messag
     stats_.faults.push_back({category, message, reproducer_ + ".in"});
     std::printf("FAULT [%s] %s (reproducer %s.in)\n", category.c_str(), message.c_str(), reproducer_.c_str());
     std::fflush(stdout);
+}
+
+long EngineSession::resident_mb() const {
+    std::ifstream status("/proc/" + std::to_string(process_.pid()) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10) / 1024;
+    return -1;
 }
 
 std::string EngineSession::recent_input(std::size_t count) const {

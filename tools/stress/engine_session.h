@@ -43,6 +43,9 @@ struct SearchOutcome {
     bool answered = false;  // a "bestmove" arrived and the engine is still running
     std::string bestmove;
     double go_to_bestmove_ms = -1;
+    // "go" followed a table resize, "ucinewgame" or "uci" with no "readyok" in between: the
+    // engine may still have been clearing its table, so the answer time measures that too.
+    bool after_table_work = false;
 };
 
 struct Timeouts {
@@ -87,6 +90,8 @@ public:
     void abandon();
 
     void fault(const std::string& category, const std::string& message);
+    // The engine's resident memory in MB from /proc, -1 when it cannot be read.
+    long resident_mb() const;
     // The last `count` lines sent, oldest first, joined by " | " (for reports of slow answers).
     std::string recent_input(std::size_t count) const;
 
@@ -130,6 +135,7 @@ private:
     std::uint64_t isready_sent_ = 0, readyok_seen_ = 0;
     std::uint64_t uci_owed_ = 0;
     std::uint64_t moves_errors_owed_ = 0;
+    bool table_work_pending_ = false;  // a command that builds or clears the table, not yet synced
     std::uint64_t warnings_min_ = 0, warnings_max_ = 0, warnings_seen_ = 0, warnings_before_go_ = 0;
     std::vector<std::string> exact_next_;  // lines that must come next, in order
 

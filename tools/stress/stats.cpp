@@ -60,6 +60,7 @@ void print_summary(const Stats& s, double wall_seconds, bool oracle_used) {
     row("isready (idle / in search)", std::to_string(s.isready_idle) + " / " + std::to_string(s.isready_in_search));
     row("other lines in search / unknown idle", std::to_string(s.junk_in_search) + " / " + std::to_string(s.unknown_idle));
     row("hash resizes (ignored setoptions)", std::to_string(s.hash_resizes) + " (" + std::to_string(s.hash_ignored) + ")");
+    row("resident memory checks after resizes", s.memory_checks);
     row("ucinewgame / repeated uci", std::to_string(s.ucinewgames) + " / " + std::to_string(s.uci_repeats));
     row("bestmoves checked (0000)", std::to_string(s.bestmoves_checked) + " (" + std::to_string(s.null_bestmoves) + ")");
     row("  castling / en passant / promotion",
@@ -78,6 +79,7 @@ void print_summary(const Stats& s, double wall_seconds, bool oracle_used) {
     row("clock: go->bestmove minus limit", s.clock_slack.describe());
     row("movetime<20ms, clock<150ms answer", s.short_time_answer.describe());
     row("depth searches go->bestmove", s.depth_search_time.describe());
+    row("timed, right behind table work", s.after_table_work.describe());
     row("quit -> exit", s.quit_to_exit.describe());
     row("end of input -> exit", s.eof_to_exit.describe());
     row("overruns (confirmed on re-measure)", std::to_string(s.overruns) + " (" + std::to_string(s.overruns_confirmed) + ")");

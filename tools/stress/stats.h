@@ -40,6 +40,7 @@ struct Stats {
     std::uint64_t eof_idle = 0, eof_in_search = 0, eof_after_end = 0, overlong_lines = 0;
     std::uint64_t moves_error_lines = 0, illegal_move_positions = 0;
     std::uint64_t isready_idle = 0, isready_in_search = 0, junk_in_search = 0, unknown_idle = 0;
+    std::uint64_t memory_checks = 0;
     std::uint64_t hash_resizes = 0, hash_ignored = 0, ucinewgames = 0, uci_repeats = 0;
 
     // Checks.
@@ -55,6 +56,7 @@ struct Stats {
     Samples clock_slack;         // go->bestmove minus (half the mover's time - 50 ms)
     Samples short_time_answer;   // go->bestmove for move times under 20 ms and clocks under 150 ms
     Samples depth_search_time;   // go->bestmove of depth-limited searches
+    Samples after_table_work;    // go->bestmove of timed searches sent right behind table work
     Samples quit_to_exit, eof_to_exit;
     std::uint64_t overruns = 0, overruns_confirmed = 0, flag_falls = 0;
 
