@@ -86,6 +86,7 @@ void reset_engine() {
     iteration_start = clock_now = 0;
     time_limit = 0;
     search_deadline = NO_DEADLINE;
+    out_of_time = false;
     go_wtime = go_btime = go_winc = go_binc = go_movetime = 0;
     go_depth = go_movestogo = go_infinite = 0;
 }
