@@ -45,7 +45,7 @@ namespace {
 
 constexpr unsigned POLL_EVERY = 500;
 constexpr unsigned WHITE_NODE_BUDGET = 1500;
-constexpr unsigned long EVALUATION_BUDGET = 1000000;  // per session
+constexpr unsigned long EVALUATION_BUDGET = 300000;  // per session
 constexpr std::uint16_t MAX_HASH_MEGABYTES = 2;
 // The whole script waits in the pipe at once, as if the interface had written it in one go.
 constexpr int PIPE_BYTES = 1 << 20;
