@@ -457,7 +457,8 @@ SearchOutcome EngineSession::search(const std::string& position_line, const Sear
         if (!searching_ || !usable()) break;
         if (process_.output_ended()) {
             fault("crash", "the engine's output ended during a search");
-            expect_exit(-1, now_us(), stats_.quit_to_exit);
+            Samples not_measured;
+            expect_exit(-1, now_us(), not_measured);
             return outcome;
         }
         const std::int64_t now = now_us();
@@ -526,7 +527,8 @@ SearchOutcome EngineSession::search(const std::string& position_line, const Sear
             ++stats_.stops_after_end;
         } else {
             ++stats_.stops_consumed;
-            stats_.stop_latency.add(double(bestmove_at_us_ - stop_us) / 1000.0);
+            // Behind unsynchronised table work the engine may not even have started searching.
+            if (!outcome.after_table_work) stats_.stop_latency.add(double(bestmove_at_us_ - stop_us) / 1000.0);
         }
     }
     if (plan.end == SearchEnd::quit && !end_sent) {

@@ -52,6 +52,7 @@ struct Stats {
 
     // Times.
     Samples stop_latency;        // "stop" written -> "bestmove" read, stops the search took
+                                 // (not behind unsynchronised table work)
     Samples movetime_slack;      // go->bestmove minus the move time (movetime >= 20 ms)
     Samples clock_slack;         // go->bestmove minus (half the mover's time - 50 ms)
     Samples short_time_answer;   // go->bestmove for move times under 20 ms and clocks under 150 ms
