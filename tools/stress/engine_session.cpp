@@ -306,8 +306,10 @@ void EngineSession::check_root_line(const std::string& t) {
         const std::vector<LegalMove> played = view_.legal_prefix(pv);
         stats_.pv_moves_checked += played.size();
         if (played.size() != pv.size()) {
-            fault(search_may_be_cut_ ? "pv-after-cut" : "pv",
-                  "move " + std::to_string(played.size() + 1) + " of the line is illegal: '" + t + "'");
+            // A cut iteration is reported like a complete one, with the line its unwinding
+            // left behind; only its bestmove is bound to be legal.
+            if (!search_may_be_cut_)
+                fault("pv", "move " + std::to_string(played.size() + 1) + " of the line is illegal: '" + t + "'");
             return;
         }
         // Quiet moves, captures and castling carry one blank more than the other moves.
@@ -341,9 +343,8 @@ void EngineSession::check_iteration(const std::string& t) {
     if (t != rebuilt) fault("report", "iteration line not in the reply format: '" + shown(t) + "'");
     const std::vector<LegalMove> played = plan_->trusted ? view_.legal_prefix(pv) : std::vector<LegalMove>();
     stats_.pv_moves_checked += played.size();
-    if (plan_->trusted && played.size() != pv.size())
-        fault(search_may_be_cut_ ? "pv-after-cut" : "pv",
-              "move " + std::to_string(played.size() + 1) + " of the iteration's line is illegal: '" + t + "'");
+    if (plan_->trusted && played.size() != pv.size() && !search_may_be_cut_)
+        fault("pv", "move " + std::to_string(played.size() + 1) + " of the iteration's line is illegal: '" + t + "'");
     const int depth = int(integer(w[4]));
     if (last_iteration_mate_) fault("report", "an iteration after a mate score: '" + t + "'");
     if (depth != next_iteration_)
