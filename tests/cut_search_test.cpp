@@ -14,29 +14,13 @@
 #include "board/position_key.h"
 #include "board_fixture.h"
 #include "engine_process.h"
+#include "legal_moves_after.h"
 #include "move/legal_moves.h"
 #include "uci/command_loop.h"
 #include "uci/move_text.h"
 
 namespace {
 
-std::set<std::string> legal_moves_after(const std::string& position_line) {
-    init_tables_once();
-    static const bool keys = [] {
-        init_zobrist_keys();
-        return true;
-    }();
-    (void)keys;
-    std::string discard;
-    output_capture(&discard);
-    dispatch_command(position_line);
-    output_capture(nullptr);
-    Move legal[256];
-    const int count = legal_moves(&board, legal);
-    std::set<std::string> texts;
-    for (int k = 0; k < count; ++k) texts.insert(move_text(legal[k]));
-    return texts;
-}
 
 // Exactly one bestmove, and it is legal in the position searched.
 void expect_one_legal_bestmove(const std::string& fen, const std::string& output) {

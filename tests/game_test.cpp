@@ -9,30 +9,13 @@
 #include "board/position_key.h"
 #include "board_fixture.h"
 #include "engine_process.h"
+#include "legal_moves_after.h"
 #include "move/legal_moves.h"
 #include "uci/command_loop.h"
 #include "uci/move_text.h"
 
 namespace {
 
-// Sets up a "position" line in this process and lists the legal moves there.
-std::set<std::string> legal_moves_after(const std::string& position_line) {
-    init_tables_once();
-    static const bool keys = [] {
-        init_zobrist_keys();  // repetitions are told apart by key
-        return true;
-    }();
-    (void)keys;
-    std::string discard;
-    output_capture(&discard);
-    dispatch_command(position_line);
-    output_capture(nullptr);
-    Move legal[256];
-    const int count = legal_moves(&board, legal);
-    std::set<std::string> texts;
-    for (int k = 0; k < count; ++k) texts.insert(move_text(legal[k]));
-    return texts;
-}
 
 // Sends "go" and returns the bestmove's text and the milliseconds until it arrived.
 std::pair<std::string, double> think(EngineProcess& engine, const std::string& go) {

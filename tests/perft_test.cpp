@@ -90,7 +90,7 @@ TEST(Perft, SampledSuiteWithCastlingEnPassantAndPromotions) { check_suite("perft
 
 // Hand-picked traps: en passant that would expose the king (pinned capturer), en passant
 // out of check, castling that gives check, promotions out of check, under-promotions.
-TEST(Perft, SpecialCases) { check_suite("perft-special.epd", 20); }
+TEST(Perft, SpecialCases) { check_suite("perft-traps.epd", 20); }
 
 TEST(Perft, DivideListsEveryLegalRootMoveWithItsSubtree) {
     set_position("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
