@@ -5,17 +5,10 @@
 #include <set>
 #include <string>
 
-#include "board/position.h"
-#include "board/position_key.h"
-#include "board_fixture.h"
 #include "engine_process.h"
 #include "legal_moves_after.h"
-#include "move/legal_moves.h"
-#include "uci/command_loop.h"
-#include "uci/move_text.h"
 
 namespace {
-
 
 // Sends "go" and returns the bestmove's text and the milliseconds until it arrived.
 std::pair<std::string, double> think(EngineProcess& engine, const std::string& go) {
