@@ -5,7 +5,7 @@
 //
 // Where the fuzzer must part from the real process, it does so at the edges only:
 // - the end of the process ("quit", a "go" without a limit, a table use before "uci") ends
-//   the session instead; the link wraps exit() for that (see fuzz/CMakeLists.txt);
+//   the session instead, through the process's end handler;
 // - a search looks at its input every POLL_EVERY White nodes instead of every 50001, and
 //   stops after WHITE_NODE_BUDGET of them as if "stop" had arrived, so that no "go" runs long;
 //   a session ends once its evaluations pass EVALUATION_BUDGET (see the evaluate() wrapper);
@@ -28,6 +28,7 @@
 #include "board/board.h"
 #include "board/position.h"
 #include "board/position_key.h"
+#include "ground/process_exit.h"
 #include "hash/hash.h"
 #include "move/undo.h"
 #include "search/history.h"
@@ -36,8 +37,8 @@
 #include "search/search_state.h"
 #include "uci/command_loop.h"
 #include "uci/go.h"
-#include "uci/input.h"
-#include "uci/output.h"
+#include "ground/line_reader.h"
+#include "ground/output.h"
 #include "uci/poll.h"
 #include "uci/report.h"
 
@@ -168,13 +169,11 @@ void run_session(std::string_view script) {
 
 }  // namespace
 
-extern "C" [[noreturn]] void __real_exit(int status);
-
 // The engine ends its process on "quit" and on fatal errors; here that ends the session.
 // The frames it leaves hold no objects with destructors (the paths are the dispatcher, the
 // "go" handler, the table operations and the search's poll).
-extern "C" [[noreturn]] void __wrap_exit(int status) {
-    if (!in_session) __real_exit(status);
+[[noreturn]] void end_session(int status) {
+    if (!in_session) std::exit(status);
     std::longjmp(session_end, 1);
 }
 
@@ -206,6 +205,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     close(fds[0]);
     script_writer = fds[1];
     init_attack_tables_once();
+    set_end_process_handler(end_session);
     output_capture(&engine_output);
     // Room up front, so that one input's allocations match its releases (see run_session).
     engine_output.reserve(1 << 20);

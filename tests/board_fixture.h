@@ -7,7 +7,7 @@
 #include "board/fen.h"
 #include "board/material.h"
 #include "movegen/attacks.h"
-#include "uci/output.h"
+#include "ground/output.h"
 
 inline void init_tables_once() {
     static const bool done = [] {

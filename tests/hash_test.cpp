@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "board/board.h"
-#include "uci/output.h"
+#include "ground/output.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "uci/command_loop.h"
-#include "uci/output.h"
+#include "ground/output.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "move/perft.h"
 #include "movegen/attacks.h"
 #include "uci/move_text.h"
-#include "uci/output.h"
+#include "ground/output.h"
 
 namespace {
 

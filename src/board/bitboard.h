@@ -2,13 +2,10 @@
 #pragma once
 
 #include <bit>
-#include <cstdint>
 
-using u8 = std::uint8_t;
-using u16 = std::uint16_t;
-using u32 = std::uint32_t;
-using u64 = std::uint64_t;
-using Bitboard = std::uint64_t;
+#include "ground/types.h"
+
+using Bitboard = u64;
 
 constexpr int lowest_square(Bitboard b) { return std::countr_zero(b); }
 

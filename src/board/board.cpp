@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "uci/output.h"
+#include "ground/output.h"
 
 Board board;
 

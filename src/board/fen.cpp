@@ -2,7 +2,7 @@
 
 #include "board/board.h"
 #include "movegen/attacks.h"
-#include "uci/output.h"
+#include "ground/output.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "board/position_key.h"
 #include "move/make_move.h"
 #include "movegen/all_moves.h"
-#include "uci/output.h"
+#include "ground/output.h"
 
 u64 game_history[GAME_HISTORY_SIZE];
 u16 game_history_count;

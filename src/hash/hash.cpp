@@ -3,7 +3,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "uci/output.h"
+#include "ground/output.h"
+#include "ground/process_exit.h"
 
 Hash transposition_table;
 
@@ -24,8 +25,7 @@ constexpr std::string_view NOTHING_TO_FREE =
 [[noreturn, gnu::cold, gnu::noinline]] void hash_fatal(std::string_view message) {
     out(message);
     out("\n");
-    out_flush();
-    std::exit(1);
+    end_process(1);
 }
 
 // The slot index is a mask, so the count must be a power of two: the largest one not

@@ -7,8 +7,8 @@
 #include "search/pv.h"
 #include "search/root.h"
 #include "search/search_state.h"
-#include "uci/clock.h"
-#include "uci/output.h"
+#include "ground/platform.h"
+#include "ground/output.h"
 #include "uci/poll.h"
 #include "uci/report.h"
 
@@ -47,9 +47,9 @@ void iterative_deepening(u8* search_depth, double* time_budget) {
             if (mate_found == 1 || depth > MAX_ITERATION_DEPTH || stop_search != 0) break;
             nodes_root = 0;
             nodes = 0;
-            iteration_start = clock_ms();
+            iteration_start = platform::clock_ms();
             const int score = board.colour_move == WHITE ? root_white(depth) : root_black(depth);
-            clock_now = clock_ms();
+            clock_now = platform::clock_ms();
             const double t = elapsed_seconds();
             searched = true;
             Test_Deepening(material_at_start, key_at_start);

@@ -12,7 +12,7 @@
 #include "search/pv.h"
 #include "search/score.h"
 #include "search/search_state.h"
-#include "uci/output.h"
+#include "ground/output.h"
 #include "uci/report.h"
 
 namespace {

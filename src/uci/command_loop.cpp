@@ -1,6 +1,5 @@
 #include "uci/command_loop.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "board/board.h"
@@ -9,9 +8,11 @@
 #include "hash/hash.h"
 #include "movegen/attacks.h"
 #include "uci/go.h"
-#include "uci/input.h"
+#include "ground/line_reader.h"
 #include "uci/number.h"
-#include "uci/output.h"
+#include "ground/output.h"
+#include "ground/platform.h"
+#include "ground/process_exit.h"
 
 namespace {
 
@@ -57,8 +58,7 @@ void dispatch_command(std::string_view line) {
         go_command(line);
     } else if (line.starts_with("quit")) {
         transposition_table.free_hash_table();
-        out_flush();
-        std::exit(1);
+        end_process(1);
     } else {
         out("WARNING ! Unknown command\n");
     }
@@ -72,6 +72,7 @@ void init_attack_tables_once() {
 }
 
 int command_loop() {
+    platform::start();
     init_attack_tables_once();
     while (read_line(command_line)) {
         // Each handler gets its own copy of the line, up to the first zero byte.

@@ -1,15 +1,15 @@
 #include "uci/go.h"
 
-#include <cstdlib>
 #include <string_view>
 
 #include "board/board.h"
 #include "board/position.h"
 #include "hash/hash.h"
 #include "search/Iterative_Deepening.h"
-#include "uci/clock.h"
+#include "ground/platform.h"
 #include "uci/number.h"
-#include "uci/output.h"
+#include "ground/output.h"
+#include "ground/process_exit.h"
 #include "uci/poll.h"
 
 double go_wtime;
@@ -58,8 +58,7 @@ void check_go() {
     if (go_wtime == -1.0 && go_btime == -1.0 && go_depth == 255 && go_movetime == -1.0 && go_infinite == 0) {
         out("Orvex: illegal go command. I am terminated.\n");
         transposition_table.free_hash_table();
-        out_flush();
-        std::exit(1);
+        end_process(1);
     }
 }
 
@@ -100,7 +99,7 @@ std::int64_t hard_limit_ms() {
 }  // namespace
 
 void go_command(std::string_view line) {
-    const std::int64_t arrived = clock_ms();
+    const std::int64_t arrived = platform::clock_ms();
     go_wtime = -1.0;
     go_btime = -1.0;
     go_winc = 0.0;

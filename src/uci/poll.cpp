@@ -1,13 +1,13 @@
 #include "uci/poll.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #include "hash/hash.h"
 #include "search/search_state.h"
-#include "uci/clock.h"
-#include "uci/output.h"
+#include "ground/platform.h"
+#include "ground/output.h"
+#include "ground/process_exit.h"
 
 u16 poll_counter;
 std::int64_t iteration_start;
@@ -37,7 +37,7 @@ void start_deadline_watch(std::int64_t deadline) {
 }
 
 bool quiescence_deadline_check() {
-    if (!out_of_time && (++quiescence_counter & QUIESCENCE_DEADLINE_CHECK_MASK) == 0) watch_deadline(clock_ms());
+    if (!out_of_time && (++quiescence_counter & QUIESCENCE_DEADLINE_CHECK_MASK) == 0) watch_deadline(platform::clock_ms());
     return out_of_time;
 }
 
@@ -50,7 +50,7 @@ bool deadline_passed(std::int64_t now) {
 void poll_input() {
     if (poll_counter <= POLL_INTERVAL) {
         ++poll_counter;
-        if ((poll_counter & DEADLINE_CHECK_MASK) == 0 && search_deadline != NO_DEADLINE) watch_deadline(clock_ms());
+        if ((poll_counter & DEADLINE_CHECK_MASK) == 0 && search_deadline != NO_DEADLINE) watch_deadline(platform::clock_ms());
         return;
     }
     if (input_available()) {
@@ -59,8 +59,7 @@ void poll_input() {
         } else if (std::strcmp(poll_line, "quit") == 0) {
             out("Orvex: quit command. I am terminated.\n");
             transposition_table.free_hash_table();
-            out_flush();
-            std::exit(1);
+            end_process(1);
         } else if (std::strcmp(poll_line, "stop") == 0) {
             stop_search = 1;
         } else if (std::strncmp(poll_line, "isready", 7) == 0) {
@@ -69,7 +68,7 @@ void poll_input() {
             out_flush();
         }
     }
-    clock_now = clock_ms();
+    clock_now = platform::clock_ms();
     if (time_limit > 0 && time_limit < elapsed_seconds()) stop_search = 1;
     watch_deadline(clock_now);
     poll_counter = 1;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "board/bitboard.h"
-#include "uci/input.h"
+#include "ground/line_reader.h"
 
 constexpr u16 POLL_INTERVAL = 50000;
 

@@ -3,7 +3,7 @@
 #include "board/board.h"
 #include "move/legal_moves.h"
 #include "search/search_state.h"
-#include "uci/output.h"
+#include "ground/output.h"
 
 std::int32_t last_report_score;
 u8 last_report_depth;

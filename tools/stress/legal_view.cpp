@@ -9,7 +9,7 @@
 #include "movegen/king_check.h"
 #include "uci/command_loop.h"
 #include "uci/move_text.h"
-#include "uci/output.h"
+#include "ground/output.h"
 
 bool is_promotion(int move_type) { return move_type >= MOVE_PROMOTE_KNIGHT; }
 

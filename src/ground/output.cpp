@@ -1,9 +1,9 @@
-#include "uci/output.h"
+#include "ground/output.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <unistd.h>
+
+#include "ground/platform.h"
 
 namespace {
 
@@ -12,19 +12,10 @@ std::size_t used = 0;
 std::string* capture = nullptr;
 
 void write_all(const char* data, std::size_t size) {
-    if (capture) {
+    if (capture)
         capture->append(data, size);
-        return;
-    }
-    while (size > 0) {
-        const ssize_t n = ::write(1, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return;  // the reader has gone; nothing sensible is left to do with the text
-        }
-        data += n;
-        size -= std::size_t(n);
-    }
+    else
+        platform::write(data, size);
 }
 
 }  // namespace

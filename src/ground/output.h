@@ -12,5 +12,5 @@ void out_int(std::int64_t value);
 void out_uint(std::uint64_t value);
 void out_flush();
 
-// Tests send the output into a string instead of file descriptor 1 (nullptr: back to fd 1).
+// Tests send the output into a string instead of standard output (nullptr: back again).
 void output_capture(std::string* sink);

@@ -1,25 +1,11 @@
-#include "uci/input.h"
+#include "ground/line_reader.h"
 
-#include <cerrno>
-#include <poll.h>
-#include <unistd.h>
-
-#include "uci/output.h"
+#include "ground/output.h"
+#include "ground/platform.h"
 
 namespace {
 
 bool failed = false;
-
-// -1 at the end of input or on a read error.
-int read_byte() {
-    unsigned char c;
-    for (;;) {
-        const ssize_t n = ::read(0, &c, 1);
-        if (n == 1) return c;
-        if (n < 0 && errno == EINTR) continue;
-        return -1;
-    }
-}
 
 }  // namespace
 
@@ -36,7 +22,7 @@ bool read_line(char (&buffer)[LINE_BUFFER_SIZE]) {
         return true;
     };
     for (;;) {
-        const int c = read_byte();
+        const int c = platform::read_byte();
         if (c < 0) {
             if (pending_cr && !store('\r')) break;
             buffer[length] = 0;
@@ -65,7 +51,5 @@ bool read_line(char (&buffer)[LINE_BUFFER_SIZE]) {
 
 unsigned input_available() {
     if (failed) return 1;
-    pollfd p{0, POLLIN, 0};
-    if (::poll(&p, 1, 0) <= 0) return 0;
-    return (p.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) ? 1 : 0;
+    return platform::input_waiting() ? 1 : 0;
 }

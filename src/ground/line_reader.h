@@ -1,6 +1,6 @@
-// Standard input, read straight from file descriptor 0 one byte at a time, so nothing beyond
-// the current line is ever taken from the pipe and the non-blocking test below stays true
-// to what is still waiting.
+// Standard input as command lines. Bytes are taken one at a time straight from the input
+// handle, so nothing beyond the current line is ever read ahead and the non-blocking test
+// below stays true to what is still waiting.
 #pragma once
 
 #include <cstddef>
