@@ -7,8 +7,9 @@
 // - the end of the process ("quit", a "go" without a limit, a table use before "uci") ends
 //   the session instead, through the process's end handler;
 // - a search looks at its input every POLL_EVERY White nodes instead of every 50001, and
-//   stops after WHITE_NODE_BUDGET of them as if "stop" had arrived, so that no "go" runs long;
-//   a session ends once its evaluations pass EVALUATION_BUDGET (see the evaluate() wrapper);
+//   the searches of one command stop after LOOKS_PER_COMMAND looks as if "stop" had arrived,
+//   so that no "go" runs long; a session ends once its evaluations pass EVALUATION_BUDGET
+//   (see the evaluate() wrapper);
 // - Hash sizes above MAX_HASH_MEGABYTES are asked as that size;
 // - the input's end is seen as "nothing waiting" rather than as a closed pipe.
 // Every session starts from the state of a freshly started process, so a finding replays
@@ -26,26 +27,25 @@
 #include <string_view>
 
 #include "board/board.h"
-#include "board/position.h"
+#include "board/game_history.h"
 #include "board/position_key.h"
+#include "ground/line_reader.h"
+#include "ground/output.h"
 #include "ground/process_exit.h"
 #include "hash/hash.h"
-#include "move/undo.h"
-#include "search/history.h"
-#include "search/ordering.h"
+#include "search/poll.h"
 #include "search/pv.h"
+#include "search/root.h"
 #include "search/search_state.h"
 #include "uci/command_loop.h"
 #include "uci/go.h"
-#include "ground/line_reader.h"
-#include "ground/output.h"
-#include "uci/poll.h"
 #include "uci/report.h"
+#include "uci/search_input.h"
 
 namespace {
 
 constexpr unsigned POLL_EVERY = 500;
-constexpr unsigned WHITE_NODE_BUDGET = 1500;
+constexpr unsigned LOOKS_PER_COMMAND = 3;
 constexpr unsigned long EVALUATION_BUDGET = 300000;  // per session
 constexpr std::uint16_t MAX_HASH_MEGABYTES = 2;
 // The whole script waits in the pipe at once, as if the interface had written it in one go.
@@ -55,7 +55,7 @@ int script_writer = -1;  // the interface's end of the engine's standard input
 std::string engine_output;
 std::jmp_buf session_end;
 bool in_session = false;
-unsigned white_nodes = 0;
+unsigned looks = 0;
 unsigned long evaluations = 0;
 bool echo = false;  // ORVEX_FUZZ_ECHO set: the engine's output goes to stderr, for replays
 // Namespace-scope, not locals of run_session: the jump out of exit() skips destructors.
@@ -67,29 +67,25 @@ std::string capped_line;
 void reset_engine() {
     transposition_table.free_hash_table();
     transposition_table = Hash{};
-    clear_board();
+    clear_board(&board);
     std::memset(zobrist_piece, 0, sizeof zobrist_piece);
     key_rand_state = 1;
     std::memset(game_history, 0, sizeof game_history);
     game_history_count = 0;
+    path = {};
+    search_state = SearchState{};
+    ordering = OrderingTables{};
     PV_search = PV_line{};
-    std::memset(path_move, 0, sizeof path_move);
-    std::memset(key_path, 0, sizeof key_path);
-    std::memset(killer_1, 0, sizeof killer_1);
-    std::memset(killer_2, 0, sizeof killer_2);
-    std::memset(history, 0, sizeof history);
-    std::memset(undo_records, 0, sizeof undo_records);
+    best_from = best_to = 0;
     last_report_score = 0;
     last_report_depth = 0;
-    nodes = nodes_root = 0;
-    stop_search = null_move_enabled = best_from = best_to = 0;
-    poll_counter = 0;
-    iteration_start = clock_now = 0;
-    time_limit = 0;
-    search_deadline = NO_DEADLINE;
-    out_of_time = false;
-    go_wtime = go_btime = go_winc = go_binc = go_movetime = 0;
-    go_depth = go_movestogo = go_infinite = 0;
+}
+
+// The engine's own look at the input, with each command's searches cut after a few looks
+// as if "stop" had come.
+void look_and_count() {
+    look_at_input();
+    if (++looks >= LOOKS_PER_COMMAND) search_state.stop_search = true;
 }
 
 std::size_t bytes_waiting() {
@@ -154,7 +150,7 @@ void run_session(std::string_view script) {
             // failed for every later session.
             if (!read_line(line_buffer)) std::abort();
             line.assign(line_buffer);  // up to the first zero byte, as the command loop does
-            white_nodes = 0;
+            looks = 0;
             dispatch_command(capped(line));
         }
     }
@@ -177,15 +173,6 @@ void run_session(std::string_view script) {
     std::longjmp(session_end, 1);
 }
 
-// poll_input(), called at every White inner node.
-extern "C" void __real__Z10poll_inputv();
-extern "C" void __wrap__Z10poll_inputv() {
-    ++white_nodes;
-    if (white_nodes % POLL_EVERY == 0) poll_counter = POLL_INTERVAL + 1;  // check now
-    if (white_nodes >= WHITE_NODE_BUDGET) stop_search = 1;
-    __real__Z10poll_inputv();
-}
-
 // evaluate(), called at every node of the capture-only search and by the static cut-off.
 // That search never looks at its input, so no "stop" reaches it, and with many heavy pieces on
 // the board one "go" can run for minutes: an interface would give up on such an engine, and
@@ -206,6 +193,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     script_writer = fds[1];
     init_attack_tables_once();
     set_end_process_handler(end_session);
+    poll_interval = POLL_EVERY - 1;
+    go_search_io.look_at_input = look_and_count;
     output_capture(&engine_output);
     // Room up front, so that one input's allocations match its releases (see run_session).
     engine_output.reserve(1 << 20);

@@ -23,10 +23,10 @@ inline std::string set_position(const std::string& fen) {
     init_tables_once();
     std::string written;
     output_capture(&written);
-    read_fen("position fen " + fen);
+    read_fen(&board, "position fen " + fen);
     output_capture(nullptr);
-    board.value_white_material = count_material_white();
-    board.value_black_material = count_material_black();
+    board.value_white_material = count_material_white(&board);
+    board.value_black_material = count_material_black(&board);
     return written;
 }
 

@@ -20,9 +20,9 @@ namespace {
 
 // The board record as the search sees it: FEN placement plus the material sums it keeps.
 void set_up(std::string_view fen) {
-    read_fen("position fen " + std::string(fen));
-    board.value_white_material = count_material_white();
-    board.value_black_material = count_material_black();
+    read_fen(&board, "position fen " + std::string(fen));
+    board.value_white_material = count_material_white(&board);
+    board.value_black_material = count_material_black(&board);
 }
 
 int evaluate_fen(std::string_view fen) {

@@ -42,7 +42,7 @@ protected:
     }
     void TearDown() override { table.free_hash_table(); }
 
-    const HashEntry& entry(u64 key) const { return table.p_hash_moves[table.slot_of(key)]; }
+    const HashEntry& entry(u64 key) const { return table.entry_of(key); }
 
     Hash table;
 };
@@ -52,8 +52,8 @@ protected:
 TEST(HashSizing, CreateMakesTheOneMegabyteTableOf32768Entries) {
     Hash table;
     table.create_hash_table();
-    ASSERT_NE(table.p_hash_moves, nullptr);
-    EXPECT_EQ(table.hash_mask, 32767u);
+    ASSERT_TRUE(table.exists());
+    EXPECT_EQ(table.entry_count(), 32768u);
     table.free_hash_table();
 }
 
@@ -70,8 +70,8 @@ TEST(HashSizing, ResizeGivesTheLargestPowerOfTwoEntryCountNotAboveTheWanted) {
         Hash table;
         table.create_hash_table();
         table.resize_hash_table(c.megabytes);
-        ASSERT_NE(table.p_hash_moves, nullptr);
-        EXPECT_EQ(table.hash_mask + 1, c.entries);
+        ASSERT_TRUE(table.exists());
+        EXPECT_EQ(table.entry_count(), c.entries);
         table.free_hash_table();
     }
 }
@@ -79,16 +79,16 @@ TEST(HashSizing, ResizeGivesTheLargestPowerOfTwoEntryCountNotAboveTheWanted) {
 TEST(HashSizing, ResizeKeepsTheAgeAndCreateReturnsToTheDefaultSize) {
     Hash table;
     table.create_hash_table();
-    table.hash_age = 7;
+    table.set_age(7);
     table.resize_hash_table(16);
-    EXPECT_EQ(table.hash_mask, 524287u);
-    EXPECT_EQ(table.hash_age, 7);
+    EXPECT_EQ(table.entry_count(), 524288u);
+    EXPECT_EQ(table.age(), 7);
     table.create_hash_table();
-    EXPECT_EQ(table.hash_mask, 32767u);
+    EXPECT_EQ(table.entry_count(), 32768u);
     table.free_hash_table();
-    EXPECT_EQ(table.p_hash_moves, nullptr);
+    EXPECT_FALSE(table.exists());
     table.free_hash_table();  // nothing left to release
-    EXPECT_EQ(table.p_hash_moves, nullptr);
+    EXPECT_FALSE(table.exists());
 }
 
 // Score probes.
@@ -111,8 +111,8 @@ TEST_F(HashTable, ScoreProbesDecideOnlyAtTheirSideOfTheWindow) {
         SCOPED_TRACE(testing::Message() << (c.white ? "white" : "black") << " type " << int(c.type)
                                         << " score " << c.score);
         table.save_hash_score(table.slot_of(KEY_A), Hash::key_high(KEY_A), c.score, c.type, 4);
-        const int found = c.white ? table.look_hash_score_white(KEY_A, 3, 7, alpha, beta)
-                                  : table.look_hash_score_black(KEY_A, 3, 7, alpha, beta);
+        const int found = c.white ? table.look_hash_score<WHITE>(KEY_A, 3, 7, alpha, beta)
+                                  : table.look_hash_score<BLACK>(KEY_A, 3, 7, alpha, beta);
         EXPECT_EQ(found, c.hit ? c.score : NO_HASH_SCORE);
     }
 }
@@ -129,23 +129,23 @@ TEST_F(HashTable, ScoreProbeNeedsStoredDepthAtLeastTheSignedRemainingDepth) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.stored_depth) << " " << int(c.ply) << " " << int(c.horizon));
         table.save_hash_score(table.slot_of(KEY_A), Hash::key_high(KEY_A), 300, 2, c.stored_depth);
-        EXPECT_EQ(table.look_hash_score_white(KEY_A, c.ply, c.horizon, 0, 300), c.hit ? 300 : NO_HASH_SCORE);
-        EXPECT_EQ(table.look_hash_score_black(KEY_A, c.ply, c.horizon, 300, 301), c.hit ? 300 : NO_HASH_SCORE);
+        EXPECT_EQ(table.look_hash_score<WHITE>(KEY_A, c.ply, c.horizon, 0, 300), c.hit ? 300 : NO_HASH_SCORE);
+        EXPECT_EQ(table.look_hash_score<BLACK>(KEY_A, c.ply, c.horizon, 300, 301), c.hit ? 300 : NO_HASH_SCORE);
     }
 }
 
 TEST_F(HashTable, ScoreProbeOfAnotherPositionMisses) {
     table.save_hash_score(table.slot_of(KEY_A), Hash::key_high(KEY_A), 500, 2, 9);
-    ASSERT_EQ(table.look_hash_score_white(KEY_A, 0, 1, 0, 100), 500);
-    EXPECT_EQ(table.look_hash_score_white(KEY_B, 0, 1, 0, 100), NO_HASH_SCORE);  // same slot
-    EXPECT_EQ(table.look_hash_score_white(KEY_C, 0, 1, 0, 100), NO_HASH_SCORE);  // same high word
-    EXPECT_EQ(table.look_hash_score_black(KEY_B, 0, 1, 600, 601), NO_HASH_SCORE);
+    ASSERT_EQ(table.look_hash_score<WHITE>(KEY_A, 0, 1, 0, 100), 500);
+    EXPECT_EQ(table.look_hash_score<WHITE>(KEY_B, 0, 1, 0, 100), NO_HASH_SCORE);  // same slot
+    EXPECT_EQ(table.look_hash_score<WHITE>(KEY_C, 0, 1, 0, 100), NO_HASH_SCORE);  // same high word
+    EXPECT_EQ(table.look_hash_score<BLACK>(KEY_B, 0, 1, 600, 601), NO_HASH_SCORE);
 }
 
 TEST_F(HashTable, KeyWithHighWordZeroReadsAnEmptySlotAsItsOwn) {
     const u64 key = key_of(0, 0x777);
     // The empty slot's zero score, depth 0 and type 0 read as a bound below alpha = 1.
-    EXPECT_EQ(table.look_hash_score_white(key, 0, 0, 1, 2), 0);
+    EXPECT_EQ(table.look_hash_score<WHITE>(key, 0, 0, 1, 2), 0);
     // A score stored under it counts as an empty half: any other position may replace it.
     table.save_hash_score(table.slot_of(key), 0, 40, 2, 9);
     table.save_best_hash_score(table.slot_of(key), 1, 0x1234, -40, 3);
@@ -159,7 +159,7 @@ TEST_F(HashTable, FoundMoveGoesToTheFrontWithItsScoreAndTheOthersShiftBack) {
     for (int found : {0, 2, 4}) {
         SCOPED_TRACE(found);
         MoveList stored = list_of(5);
-        table.save_hash_move(table.slot_of(KEY_A), Hash::key_high(KEY_A), stored, u8(found), 3);
+        table.save_hash_move(table.slot_of(KEY_A), Hash::key_high(KEY_A), stored.moves[found], 3);
 
         MoveList list = list_of(5);
         table.look_hash_move(list, KEY_A);
@@ -176,10 +176,10 @@ TEST_F(HashTable, FoundMoveGoesToTheFrontWithItsScoreAndTheOthersShiftBack) {
 }
 
 TEST_F(HashTable, MoveProbeIgnoresDepthAndAge) {
-    table.hash_age = 1;
+    table.set_age(1);
     MoveList stored = list_of(3);
-    table.save_hash_move(table.slot_of(KEY_A), Hash::key_high(KEY_A), stored, 2, 0);
-    table.hash_age = 9;
+    table.save_hash_move(table.slot_of(KEY_A), Hash::key_high(KEY_A), stored.moves[2], 0);
+    table.set_age(9);
     MoveList list = list_of(3);
     table.look_hash_move(list, KEY_A);
     EXPECT_EQ(list.moves[0], move_n(2));
@@ -196,7 +196,7 @@ TEST_F(HashTable, MoveProbeLeavesTheListAloneWithoutAUsableMove) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         table.clear_hash_table();
-        table.save_hash_move(table.slot_of(c.stored_key), Hash::key_high(c.stored_key), longer, u8(c.stored_index), 3);
+        table.save_hash_move(table.slot_of(c.stored_key), Hash::key_high(c.stored_key), longer.moves[c.stored_index], 3);
         MoveList list = list_of(5);
         const MoveList before = list;
         table.look_hash_move(list, c.probe_key);
@@ -209,7 +209,7 @@ TEST_F(HashTable, MoveProbeLeavesTheListAloneWithoutAUsableMove) {
 
 TEST_F(HashTable, MoveProbeScansOnlyBelowTheMoveCount) {
     MoveList stored = list_of(5);
-    table.save_hash_move(table.slot_of(KEY_A), Hash::key_high(KEY_A), stored, 4, 3);
+    table.save_hash_move(table.slot_of(KEY_A), Hash::key_high(KEY_A), stored.moves[4], 3);
     MoveList list = list_of(5);
     list.move_count = 4;  // move 4 still sits in the array, past the end of the list
     table.look_hash_move(list, KEY_A);
@@ -219,9 +219,9 @@ TEST_F(HashTable, MoveProbeScansOnlyBelowTheMoveCount) {
 // Stores and replacement.
 
 TEST_F(HashTable, SaveHashStoresBothHalvesAtRemainingDepth) {
-    table.hash_age = 12;
+    table.set_age(12);
     const MoveList list = list_of(4);
-    table.save_hash(9, list, 3, KEY_A, -250, 1, 4);
+    table.save_hash(9, list.moves[3], KEY_A, -250, 1, 4);
     const HashEntry& e = entry(KEY_A);
     EXPECT_EQ(e.move_key, Hash::key_high(KEY_A));
     EXPECT_EQ(e.move, move_n(3));
@@ -232,7 +232,7 @@ TEST_F(HashTable, SaveHashStoresBothHalvesAtRemainingDepth) {
     EXPECT_EQ(e.score_type, 1);
     EXPECT_EQ(e.score_depth, 5);
     EXPECT_EQ(e.score_age, 12);
-    EXPECT_EQ(&e, &table.p_hash_moves[0x12345 & 32767]);
+    EXPECT_EQ(table.slot_of(KEY_A), 0x12345u & 32767);
 }
 
 TEST_F(HashTable, MoveReplacementFollowsEmptinessAgeAndDepth) {
@@ -249,10 +249,10 @@ TEST_F(HashTable, MoveReplacementFollowsEmptinessAgeAndDepth) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         table.clear_hash_table();
-        table.hash_age = c.old_age;
-        table.save_best_hash_move(table.slot_of(KEY_A), c.old_depth, list, Hash::key_high(KEY_A), 0);
-        table.hash_age = c.new_age;
-        table.save_best_hash_move(table.slot_of(c.new_key), c.new_depth, list, Hash::key_high(c.new_key), 1);
+        table.set_age(c.old_age);
+        table.save_best_hash_move(table.slot_of(KEY_A), c.old_depth, list.moves[0], Hash::key_high(KEY_A));
+        table.set_age(c.new_age);
+        table.save_best_hash_move(table.slot_of(c.new_key), c.new_depth, list.moves[1], Hash::key_high(c.new_key));
         const HashEntry& e = entry(KEY_A);
         EXPECT_EQ(e.move, c.replaced ? move_n(1) : move_n(0));
         EXPECT_EQ(e.move_key, Hash::key_high(c.replaced ? c.new_key : KEY_A));
@@ -277,9 +277,9 @@ TEST_F(HashTable, ScoreReplacementFollowsEmptinessAgeDistanceAndDepth) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         table.clear_hash_table();
-        table.hash_age = c.old_age;
+        table.set_age(c.old_age);
         table.save_best_hash_score(table.slot_of(KEY_A), 6, Hash::key_high(KEY_A), 111, 2);
-        table.hash_age = c.new_age;
+        table.set_age(c.new_age);
         table.save_best_hash_score(table.slot_of(KEY_B), c.new_depth, Hash::key_high(KEY_B), -222, 3);
         const HashEntry& e = entry(KEY_A);
         EXPECT_EQ(e.score_key, Hash::key_high(c.replaced ? KEY_B : KEY_A));
@@ -292,10 +292,10 @@ TEST_F(HashTable, ScoreReplacementFollowsEmptinessAgeDistanceAndDepth) {
 
 TEST_F(HashTable, ClearedHalvesTakeAnyStoreDespiteTheirOldDepth) {
     const MoveList list = list_of(2);
-    table.hash_age = 3;
-    table.save_hash(20, list, 0, KEY_A, 10, 2, 0);
+    table.set_age(3);
+    table.save_hash(20, list.moves[0], KEY_A, 10, 2, 0);
     table.clear_hash_table();  // depths 20 stay in memory
-    table.save_hash(1, list, 1, KEY_B, 20, 3, 0);
+    table.save_hash(1, list.moves[1], KEY_B, 20, 3, 0);
     EXPECT_EQ(entry(KEY_A).move, move_n(1));
     EXPECT_EQ(entry(KEY_A).score, 20);
     EXPECT_EQ(entry(KEY_A).move_key, Hash::key_high(KEY_B));
@@ -305,20 +305,20 @@ TEST_F(HashTable, ClearedHalvesTakeAnyStoreDespiteTheirOldDepth) {
 TEST_F(HashTable, DeeperEntriesHoldTheirSlotUntilTheirSearchIsOld) {
     const MoveList list = list_of(2);
     table.advance_age();
-    table.save_hash(8, list, 0, KEY_A, 70, 2, 0);  // depth 8
-    table.save_hash(5, list, 1, KEY_B, 80, 2, 1);  // depth 4, other position, same slot
+    table.save_hash(8, list.moves[0], KEY_A, 70, 2, 0);  // depth 8
+    table.save_hash(5, list.moves[1], KEY_B, 80, 2, 1);  // depth 4, other position, same slot
     EXPECT_EQ(entry(KEY_A).move, move_n(0));
     EXPECT_EQ(entry(KEY_A).score, 70);
 
     table.advance_age();  // next "go": the move gives way, the score is still current
-    table.save_hash(5, list, 1, KEY_B, 80, 2, 1);
+    table.save_hash(5, list.moves[1], KEY_B, 80, 2, 1);
     EXPECT_EQ(entry(KEY_A).move, move_n(1));
     EXPECT_EQ(entry(KEY_A).move_key, Hash::key_high(KEY_B));
     EXPECT_EQ(entry(KEY_A).score, 70);
     EXPECT_EQ(entry(KEY_A).score_key, Hash::key_high(KEY_A));
 
     table.advance_age();  // two searches on: the score gives way too
-    table.save_hash(5, list, 1, KEY_B, 80, 2, 1);
+    table.save_hash(5, list.moves[1], KEY_B, 80, 2, 1);
     EXPECT_EQ(entry(KEY_A).score, 80);
     EXPECT_EQ(entry(KEY_A).score_key, Hash::key_high(KEY_B));
 }
@@ -327,15 +327,15 @@ TEST_F(HashTable, DeeperEntriesHoldTheirSlotUntilTheirSearchIsOld) {
 
 TEST_F(HashTable, ClearingMakesEveryProbeMissWhileOldContentsStay) {
     const MoveList list = list_of(3);
-    table.hash_age = 5;
-    table.save_hash(6, list, 2, KEY_A, 400, 2, 0);
-    table.save_hash(6, list, 1, KEY_C, -400, 3, 0);
-    ASSERT_EQ(table.look_hash_score_white(KEY_A, 0, 6, 0, 400), 400);
+    table.set_age(5);
+    table.save_hash(6, list.moves[2], KEY_A, 400, 2, 0);
+    table.save_hash(6, list.moves[1], KEY_C, -400, 3, 0);
+    ASSERT_EQ(table.look_hash_score<WHITE>(KEY_A, 0, 6, 0, 400), 400);
 
     table.clear_hash_table();
 
-    EXPECT_EQ(table.look_hash_score_white(KEY_A, 0, 6, 0, 400), NO_HASH_SCORE);
-    EXPECT_EQ(table.look_hash_score_black(KEY_C, 0, 6, -500, -450), NO_HASH_SCORE);
+    EXPECT_EQ(table.look_hash_score<WHITE>(KEY_A, 0, 6, 0, 400), NO_HASH_SCORE);
+    EXPECT_EQ(table.look_hash_score<BLACK>(KEY_C, 0, 6, -500, -450), NO_HASH_SCORE);
     MoveList probe = list_of(3);
     table.look_hash_move(probe, KEY_A);
     EXPECT_EQ(probe.moves[0], move_n(0));
@@ -348,16 +348,16 @@ TEST_F(HashTable, ClearingMakesEveryProbeMissWhileOldContentsStay) {
     EXPECT_EQ(e.score_type, 2);
     EXPECT_EQ(e.score_depth, 6);
     EXPECT_EQ(e.score_age, 5);
-    for (u64 i = 0; i <= table.hash_mask; ++i) {
-        ASSERT_EQ(table.p_hash_moves[i].move_key, 0u) << i;
-        ASSERT_EQ(table.p_hash_moves[i].score_key, 0u) << i;
+    for (u64 slot = 0; slot < table.entry_count(); ++slot) {
+        ASSERT_EQ(table.entry_of(slot).move_key, 0u) << slot;
+        ASSERT_EQ(table.entry_of(slot).score_key, 0u) << slot;
     }
 }
 
 TEST(HashClear, ClearingWithoutATableDoesNothing) {
     Hash table;
     table.clear_hash_table();
-    EXPECT_EQ(table.p_hash_moves, nullptr);
+    EXPECT_FALSE(table.exists());
 }
 
 // Ages.
@@ -367,22 +367,22 @@ TEST(HashAge, AdvanceRunsFromOneTo251AndWrapsToOne) {
     const Case cases[] = {{0, 1}, {1, 2}, {250, 251}, {251, 1}, {255, 1}};
     for (const Case& c : cases) {
         Hash table;
-        table.hash_age = c.before;
+        table.set_age(c.before);
         table.advance_age();
-        EXPECT_EQ(table.hash_age, c.after) << "from " << int(c.before);
+        EXPECT_EQ(table.age(), c.after) << "from " << int(c.before);
     }
 }
 
 TEST_F(HashTable, ScoreStampedAtTheLastAgeGivesWayOnlyToDepthAfterTheWrap) {
     const MoveList list = list_of(2);
-    table.hash_age = 251;
-    table.save_hash(6, list, 0, KEY_A, 90, 2, 0);
+    table.set_age(251);
+    table.save_hash(6, list.moves[0], KEY_A, 90, 2, 0);
     for (int go = 0; go < 251; ++go) {  // every age of the next round, 1 to 251
         table.advance_age();
         table.save_best_hash_score(table.slot_of(KEY_B), 5, Hash::key_high(KEY_B), -90, 2);
-        ASSERT_EQ(entry(KEY_A).score, 90) << "age " << int(table.hash_age);
+        ASSERT_EQ(entry(KEY_A).score, 90) << "age " << int(table.age());
     }
-    EXPECT_EQ(table.hash_age, 251);
+    EXPECT_EQ(table.age(), 251);
     table.save_best_hash_score(table.slot_of(KEY_B), 6, Hash::key_high(KEY_B), -90, 2);
     EXPECT_EQ(entry(KEY_A).score, -90);
 }
@@ -406,17 +406,17 @@ void expect_fatal(const std::function<void()>& op, const std::string& bytes) {
 TEST(HashDeathTest, EveryProbeAndStoreWithoutATableEndsWithItsMessage) {
     struct Case { std::function<void(Hash&, MoveList&)> op; std::string message; };
     const std::vector<Case> cases = {
-        {[](Hash& h, MoveList&) { h.look_hash_score_white(KEY_A, 0, 3, -10, 10); },
+        {[](Hash& h, MoveList&) { h.look_hash_score<WHITE>(KEY_A, 0, 3, -10, 10); },
          "Hash::look_hash_score_white  p_hash_moves == NULL \n"},
-        {[](Hash& h, MoveList&) { h.look_hash_score_black(KEY_A, 0, 3, -10, 10); },
+        {[](Hash& h, MoveList&) { h.look_hash_score<BLACK>(KEY_A, 0, 3, -10, 10); },
          "Hash::look_hash_score_black  p_hash_moves == NULL \n"},
         {[](Hash& h, MoveList& l) { h.look_hash_move(l, KEY_A); },
          "Hash::look_hash_move  p_hash_moves == NULL \n"},
-        {[](Hash& h, MoveList& l) { h.save_hash(3, l, 0, KEY_A, 5, 1, 0); },
+        {[](Hash& h, MoveList& l) { h.save_hash(3, l.moves[0], KEY_A, 5, 1, 0); },
          "Hash::save_best_hash_move  p_hash_moves == NULL \n"},
-        {[](Hash& h, MoveList& l) { h.save_best_hash_move(0, 3, l, 1, 0); },
+        {[](Hash& h, MoveList& l) { h.save_best_hash_move(0, 3, l.moves[0], 1); },
          "Hash::save_best_hash_move  p_hash_moves == NULL \n"},
-        {[](Hash& h, MoveList& l) { h.save_hash_move(0, 1, l, 0, 3); },
+        {[](Hash& h, MoveList& l) { h.save_hash_move(0, 1, l.moves[0], 3); },
          "Hash::save_hash_move  p_hash_moves == NULL \n"},
         {[](Hash& h, MoveList&) { h.save_best_hash_score(0, 3, 1, 5, 1); },
          "Hash::save_best_hash_score  p_hash_moves == NULL \n"},

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "board/position.h"
+#include "board/game_history.h"
 #include "board/position_key.h"
 #include "board_fixture.h"
 #include "move/legal_moves.h"

@@ -9,6 +9,7 @@
 #include "board_fixture.h"
 #include "board/position_key.h"
 #include "move/make_move.h"
+#include "move/move_key.h"
 #include "move/unmake_move.h"
 #include "movegen/all_moves.h"
 #include "movegen/captures.h"
@@ -20,22 +21,23 @@ namespace {
 bool same_record(const Board& a, const Board& b) { return std::memcmp(&a, &b, sizeof(Board)) == 0; }
 
 template <u8 Us>
-void round_trip(int depth, u8 ply, const std::string& fen, int& moves_checked) {
+void round_trip(int depth, const std::string& fen, int& moves_checked) {
     MoveList list;
     generate_all_moves<Us>(list, &board);
     for (int i = 0; i < list.move_count; ++i) {
         const Board before = board;
-        make_move<Us>(&board, list, u8(i), ply);
+        UndoRecord undo;
+        make_move<Us>(&board, list.moves[i], undo);
         if (!king_attacked<Us>(&board)) {
-            hash_key_after_move(list, &board, Us, u8(i), undo_records[ply]);
+            hash_key_after_move<Us>(&board, list.moves[i], undo);
             const u64 incremental = board.hash_key;
             compute_hash_key(&board);
             ASSERT_EQ(incremental, board.hash_key) << fen << " move " << i;
-            EXPECT_EQ(count_material_white(), board.value_white_material) << fen << " move " << i;
-            EXPECT_EQ(count_material_black(), board.value_black_material) << fen << " move " << i;
-            if (depth > 1) round_trip<Us ^ 1>(depth - 1, u8(ply + 1), fen, moves_checked);
+            EXPECT_EQ(count_material_white(&board), board.value_white_material) << fen << " move " << i;
+            EXPECT_EQ(count_material_black(&board), board.value_black_material) << fen << " move " << i;
+            if (depth > 1) round_trip<Us ^ 1>(depth - 1, fen, moves_checked);
         }
-        unmake_move<Us>(&board, list, u8(i), ply);
+        unmake_move<Us>(&board, list.moves[i], undo);
         board.hash_key = before.hash_key;  // the caller owns the key
         ASSERT_TRUE(same_record(before, board)) << fen << " move " << i;
         ++moves_checked;
@@ -57,9 +59,9 @@ TEST(MakeUnmake, EveryMoveOfEverySuitePositionRestoresTheRecordAndKeepsTheKeyExa
             set_position(fen);
             compute_hash_key(&board);
             if (board.colour_move == WHITE)
-                round_trip<WHITE>(2, 0, fen, moves_checked);
+                round_trip<WHITE>(2, fen, moves_checked);
             else
-                round_trip<BLACK>(2, 0, fen, moves_checked);
+                round_trip<BLACK>(2, fen, moves_checked);
             ++positions;
         }
     }
@@ -87,8 +89,9 @@ TEST_P(MakeMoveCases, LeavesThePositionTheRulesGive) {
     ASSERT_GE(index, 0) << c.move;
     const u8 mover = board.colour_move;
     const u64 key = board.hash_key;
-    if (mover == WHITE) make_move_white(&board, list, u8(index), 3);
-    else make_move_black(&board, list, u8(index), 3);
+    UndoRecord undo;
+    if (mover == WHITE) make_move<WHITE>(&board, list.moves[index], undo);
+    else make_move<BLACK>(&board, list.moves[index], undo);
     EXPECT_EQ(board.hash_key, key) << "make move never touches the key";
 
     const Board made = board;

@@ -9,7 +9,6 @@
 #include "movegen/captures.h"
 #include "movegen/king_check.h"
 #include "movegen/quiets.h"
-#include "search/history.h"
 
 namespace {
 
@@ -93,11 +92,12 @@ TEST(Generation, InitialPositionInGenerationOrder) {
     EXPECT_EQ(texts(list, 18, 20), (std::vector<std::string>{"h7h5", "h7h6"}));
 }
 
-TEST(Generation, QuietScoresComeFromTheHistoryTable) {
+TEST(Generation, QuietScoresComeFromTheGivenScores) {
     set_position("4k3/8/8/8/8/8/8/4K1N1 w - - 0 1");
-    history[WHITE][PIECE_KNIGHT][21] = 777;
-    MoveList list = all_moves();
-    history[WHITE][PIECE_KNIGHT][21] = 0;
+    QuietScores scores{};
+    scores[PIECE_KNIGHT][21] = 777;
+    MoveList list;
+    generate_all_moves<WHITE>(list, &board, scores);
     for (int i = 0; i < list.move_count; ++i)
         EXPECT_EQ(list.scores[i], text(list.moves[i]) == "g1f3" ? 777 : 0) << text(list.moves[i]);
 }
@@ -105,7 +105,7 @@ TEST(Generation, QuietScoresComeFromTheHistoryTable) {
 TEST(Generation, PawnOnB7PromotesByPushThenByCaptureQueenFirst) {
     set_position("r3k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
     MoveList list;
-    generate_captures_white(list, &board);
+    generate_captures<WHITE>(list, &board);
     ASSERT_EQ(list.move_count, 8);
     EXPECT_EQ(list.capture_count, 8);
     const int types[8] = {15, 14, 13, 12, 25, 24, 23, 22};
@@ -121,7 +121,7 @@ TEST(Generation, CaptureScoresAndEnPassantOrder) {
     // exd6 (knight, 2*10-1) comes before the en-passant capture on f6.
     set_position("4k3/8/3n4/4Pp2/8/8/8/4K3 w - f6 0 1");
     MoveList list;
-    generate_captures_white(list, &board);
+    generate_captures<WHITE>(list, &board);
     ASSERT_EQ(list.move_count, 2);
     EXPECT_EQ(text(list.moves[0]), "e5d6");
     EXPECT_EQ(list.scores[0], 19);
@@ -135,7 +135,7 @@ TEST(Generation, CaptureScoresAndEnPassantOrder) {
     EXPECT_EQ(list.capture_count, 1);
     EXPECT_EQ(list.scores[0], 45);  // queen takes queen
     set_position("4k3/8/8/8/8/8/8/4Kr2 w - - 0 1");
-    generate_captures_white(list, &board);
+    generate_captures<WHITE>(list, &board);
     EXPECT_EQ(list.scores[0], 34);  // king takes rook
 }
 
@@ -189,7 +189,7 @@ TEST(Generation, ListNeverGrowsPastTwoHundredFiftyFiveEntries) {
 
 TEST(AttackTests, FirstAttackerKindAndKingChecks) {
     set_position("4r2k/8/8/8/7q/8/8/4K3 w - - 0 1");
-    EXPECT_EQ(square_attacked_by_black(&board, 4), PIECE_ROOK);
+    EXPECT_EQ(square_attacked_by<BLACK>(&board, 4), PIECE_ROOK);
     struct Case {
         const char* fen;
         u8 white, black;

@@ -83,43 +83,40 @@ TEST(Ordering, KillersMoveToTheHeadOfTheQuietMoves) {
 }
 
 TEST(Ordering, ACutOffByTheSecondKillerSwapsThemAndByTheFirstChangesNothing) {
-    MoveList list = list_with_scores({0, 0, 0}, 0);
-    std::memset(killer_1, 0, sizeof killer_1);
-    std::memset(killer_2, 0, sizeof killer_2);
-    update_killers(7, 0, list);  // move 1
-    update_killers(7, 1, list);  // move 2
-    EXPECT_EQ(killer_1[7], 2);
-    EXPECT_EQ(killer_2[7], 1);
-    update_killers(7, 0, list);  // the second killer cuts off again
-    EXPECT_EQ(killer_1[7], 1);
-    EXPECT_EQ(killer_2[7], 2);
-    update_killers(7, 0, list);  // the first killer: nothing moves
-    EXPECT_EQ(killer_1[7], 1);
-    EXPECT_EQ(killer_2[7], 2);
+    PlyState ply{};
+    update_killers(ply, 1);
+    update_killers(ply, 2);
+    EXPECT_EQ(ply.killer_1, 2);
+    EXPECT_EQ(ply.killer_2, 1);
+    update_killers(ply, 1);  // the second killer cuts off again
+    EXPECT_EQ(ply.killer_1, 1);
+    EXPECT_EQ(ply.killer_2, 2);
+    update_killers(ply, 1);  // the first killer: nothing moves
+    EXPECT_EQ(ply.killer_1, 1);
+    EXPECT_EQ(ply.killer_2, 2);
 }
 
 TEST(Ordering, HistoryGrowsByDepthSquaredAndHalvesTheColoursTableAt100000) {
-    clear_ordering_tables();
-    MoveList list{};
-    list.moves[0] = pack_move(PIECE_KNIGHT, 21, 6, MOVE_QUIET, 0);
-    list.move_count = 1;
-    update_history_white(0, 12, list, 2);  // remaining depth 10
+    auto& history = ordering.history;
+    ordering = OrderingTables{};
+    const Move knight = pack_move(PIECE_KNIGHT, 21, 6, MOVE_QUIET, 0);
+    update_history<WHITE>(knight, 12, 2);  // remaining depth 10
     EXPECT_EQ(history[WHITE][PIECE_KNIGHT][21], 100);
 
     history[WHITE][PIECE_KNIGHT][21] = 99950;
     history[WHITE][PIECE_PAWN][40] = 7;
     history[BLACK][PIECE_KNIGHT][21] = 99950;
-    update_history_white(0, 12, list, 2);
+    update_history<WHITE>(knight, 12, 2);
     EXPECT_EQ(history[WHITE][PIECE_KNIGHT][21], 50025);
     EXPECT_EQ(history[WHITE][PIECE_PAWN][40], 3);
     EXPECT_EQ(history[BLACK][PIECE_KNIGHT][21], 99950);  // the other colour is untouched
-    clear_ordering_tables();
+    ordering = OrderingTables{};
 }
 
 TEST(PrincipalVariation, LeafSaveAndRestore) {
-    path_move[0] = 11;
-    path_move[1] = 22;
-    path_move[2] = 33;
+    path[0].move = 11;
+    path[1].move = 22;
+    path[2].move = 33;
     pv_record_leaf(3, -45);
     EXPECT_EQ(PV_search.length, 3);
     EXPECT_EQ(PV_search.score_move, -45);

@@ -56,7 +56,7 @@ void check_suite(const std::string& file, std::size_t minimum_positions) {
         for (const auto& [depth, expected] : c.counts) {
             if (expected > budget && depth > 1) continue;
             set_position(c.fen);
-            EXPECT_EQ(perft(depth), expected) << c.fen << " depth " << depth;
+            EXPECT_EQ(perft(&board, depth), expected) << c.fen << " depth " << depth;
             ++checked;
         }
     }
@@ -67,19 +67,19 @@ void check_suite(const std::string& file, std::size_t minimum_positions) {
 
 TEST(Perft, InitialPositionToDepthFive) {
     set_position("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-    EXPECT_EQ(perft(1), 20u);
-    EXPECT_EQ(perft(2), 400u);
-    EXPECT_EQ(perft(3), 8902u);
-    EXPECT_EQ(perft(4), 197281u);
-    EXPECT_EQ(perft(5), 4865609u);
+    EXPECT_EQ(perft(&board, 1), 20u);
+    EXPECT_EQ(perft(&board, 2), 400u);
+    EXPECT_EQ(perft(&board, 3), 8902u);
+    EXPECT_EQ(perft(&board, 4), 197281u);
+    EXPECT_EQ(perft(&board, 5), 4865609u);
 }
 
 TEST(Perft, KiwipeteToDepthFour) {
     set_position("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
-    EXPECT_EQ(perft(1), 48u);
-    EXPECT_EQ(perft(2), 2039u);
-    EXPECT_EQ(perft(3), 97862u);
-    EXPECT_EQ(perft(4), 4085603u);
+    EXPECT_EQ(perft(&board, 1), 48u);
+    EXPECT_EQ(perft(&board, 2), 2039u);
+    EXPECT_EQ(perft(&board, 3), 97862u);
+    EXPECT_EQ(perft(&board, 4), 4085603u);
 }
 
 TEST(Perft, ClassicSuite) { check_suite("perftsuite.epd", 127); }
@@ -95,7 +95,7 @@ TEST(Perft, SpecialCases) { check_suite("perft-traps.epd", 20); }
 TEST(Perft, DivideListsEveryLegalRootMoveWithItsSubtree) {
     set_position("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     std::vector<std::pair<Move, std::uint64_t>> seen;
-    const auto total = perft_divide(3, [&](Move m, std::uint64_t n) { seen.emplace_back(m, n); });
+    const auto total = perft_divide(&board, 3, [&](Move m, std::uint64_t n) { seen.emplace_back(m, n); });
     EXPECT_EQ(total, 8902u);
     ASSERT_EQ(seen.size(), 20u);
     EXPECT_EQ(square_text(move_from(seen[0].first)) + square_text(move_to(seen[0].first)), "b1a3");

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "board_fixture.h"
-#include "board/position.h"
+#include "board/game_history.h"
 #include "board/position_key.h"
 #include "uci/command_loop.h"
 
@@ -142,7 +142,7 @@ TEST_P(FenReading, SetsUpWhatTheTextSays) {
     init_tables_once();
     std::string written;
     output_capture(&written);
-    read_fen(c.line);
+    read_fen(&board, c.line);
     output_capture(nullptr);
     EXPECT_EQ(written, c.written);
     EXPECT_EQ(board.colour_move, c.colour);

@@ -36,17 +36,17 @@ int main(int argc, char** argv) {
     if (*end != 0 || depth < 0 || depth > 20) return usage();
 
     init_attack_tables();
-    read_fen(fen == "startpos" ? std::string(START_POSITION_LINE) : "position fen " + fen);
+    read_fen(&board, fen == "startpos" ? std::string(START_POSITION_LINE) : "position fen " + fen);
     out_flush();
 
     const auto start = std::chrono::steady_clock::now();
     std::uint64_t nodes;
     if (divide)
-        nodes = perft_divide(int(depth), [](Move m, std::uint64_t n) {
+        nodes = perft_divide(&board, int(depth), [](Move m, std::uint64_t n) {
             std::printf("%s: %llu\n", move_text(m).c_str(), static_cast<unsigned long long>(n));
         });
     else
-        nodes = perft(int(depth));
+        nodes = perft(&board, int(depth));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::fprintf(stderr, "time %.3f s, %.0f nodes/s\n", seconds, seconds > 0 ? double(nodes) / seconds : 0.0);
     std::printf("%llu\n", static_cast<unsigned long long>(nodes));

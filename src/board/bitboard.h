@@ -1,6 +1,7 @@
 // Bitboards: one bit per square, bit s = square s (a1 = 0, h1 = 7, a8 = 56, h8 = 63).
 #pragma once
 
+#include <array>
 #include <bit>
 
 #include "ground/types.h"
@@ -18,3 +19,10 @@ constexpr int pop_lowest(Bitboard& b) {
 
 constexpr int file_of(int square) { return square & 7; }
 constexpr int rank_of(int square) { return square >> 3; }
+
+// The one-square masks: square_bit[s] = 1 << s.
+inline constexpr std::array<Bitboard, 64> square_bit = [] {
+    std::array<Bitboard, 64> t{};
+    for (int s = 0; s < 64; ++s) t[s] = Bitboard{1} << s;
+    return t;
+}();

@@ -6,12 +6,12 @@
 
 Board board;
 
-void clear_board() { std::memset(&board, 0, sizeof board); }
+void clear_board(Board* bitboard) { std::memset(bitboard, 0, sizeof *bitboard); }
 
-void save_test_board(Board& test) { test = board; }
+void save_test_board(const Board* bitboard, Board& test) { test = *bitboard; }
 
-void compare_test_board(const Board& test) {
-    const Board& b = board;
+void compare_test_board(const Board* bitboard, const Board& test) {
+    const Board& b = *bitboard;
     struct Field {
         bool differs;
         const char* text;

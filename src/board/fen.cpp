@@ -1,7 +1,6 @@
 #include "board/fen.h"
 
 #include "board/board.h"
-#include "movegen/attacks.h"
 #include "ground/output.h"
 
 namespace {
@@ -10,16 +9,16 @@ namespace {
 constexpr std::string_view white_letters = "PNBRQK";
 constexpr std::string_view black_letters = "pnbrqk";
 
-void place(int colour, int code, int square) {
+void place(Board& b, int colour, int code, int square) {
     const Bitboard bit = square_bit[square];
     if (colour == WHITE) {
-        board.all_white_piece |= bit;
-        board.white_piece[code] |= bit;
-        board.white_name_from_coord[square] = u8(code);
+        b.all_white_piece |= bit;
+        b.white_piece[code] |= bit;
+        b.white_name_from_coord[square] = u8(code);
     } else {
-        board.all_black_piece |= bit;
-        board.black_piece[code] |= bit;
-        board.black_name_from_coord[square] = u8(code);
+        b.all_black_piece |= bit;
+        b.black_piece[code] |= bit;
+        b.black_name_from_coord[square] = u8(code);
     }
 }
 
@@ -33,8 +32,9 @@ bool placeable(int colour, int code, int row, int file) {
 
 }  // namespace
 
-void read_fen(std::string_view line) {
-    clear_board();
+void read_fen(Board* bitboard, std::string_view line) {
+    Board& b = *bitboard;
+    clear_board(bitboard);
     const std::size_t end = line.size();
     // Every read stops at the end of the line; a missing character reads as the terminator.
     auto at = [&](std::size_t k) { return k < end ? line[k] : '\0'; };
@@ -52,7 +52,7 @@ void read_fen(std::string_view line) {
                 const int colour = white != std::string_view::npos ? WHITE : BLACK;
                 const int code = int(colour == WHITE ? white : black) + 1;
                 if (placeable(colour, code, row, file))
-                    place(colour, code, 8 * (7 - row) + file);
+                    place(b, colour, code, 8 * (7 - row) + file);
                 else
                     dropped = true;
                 file += 1;
@@ -68,35 +68,35 @@ void read_fen(std::string_view line) {
             ++i;
         }
     }
-    board.all_piece = board.all_white_piece | board.all_black_piece;
+    b.all_piece = b.all_white_piece | b.all_black_piece;
 
     auto finish = [&] {
         if (dropped) out("WARNING ! fen error\n");
     };
     while (i < end && line[i] == ' ') ++i;
     if (i >= end) return finish();
-    if (line[i] == 'w') board.colour_move = 1;
-    if (line[i] == 'b') board.colour_move = 0;
+    if (line[i] == 'w') b.colour_move = 1;
+    if (line[i] == 'b') b.colour_move = 0;
 
     i += 2;  // the side letter and exactly one blank
-    board.castling_K = board.castling_Q = board.castling_k = board.castling_q = 0;
+    b.castling_K = b.castling_Q = b.castling_k = b.castling_q = 0;
     for (; i < end && line[i] != ' '; ++i) {
         switch (line[i]) {
-        case 'K': board.castling_K = 1; break;
-        case 'Q': board.castling_Q = 1; break;
-        case 'k': board.castling_k = 1; break;
-        case 'q': board.castling_q = 1; break;
+        case 'K': b.castling_K = 1; break;
+        case 'Q': b.castling_Q = 1; break;
+        case 'k': b.castling_k = 1; break;
+        case 'q': b.castling_q = 1; break;
         default: break;
         }
     }
 
     while (i < end && line[i] == ' ') ++i;
-    board.taking_passage_yes = board.taking_passage_x = board.taking_passage_y = 0;
+    b.taking_passage_yes = b.taking_passage_x = b.taking_passage_y = 0;
     if (i >= end) return finish();
     if (line[i] != '-') {
-        board.taking_passage_yes = 1;
-        board.taking_passage_x = u8(file_index(line[i]));
-        board.taking_passage_y = u8(rank_index(at(i + 1)));
+        b.taking_passage_yes = 1;
+        b.taking_passage_x = u8(file_index(line[i]));
+        b.taking_passage_y = u8(rank_index(at(i + 1)));
     }
     finish();
 }

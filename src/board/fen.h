@@ -1,7 +1,9 @@
-// Sets up the board record from a "position fen ..." line.
+// Sets up a board record from a "position fen ..." line.
 #pragma once
 
 #include <string_view>
+
+#include "board/board.h"
 
 // The initial position, read exactly as if the interface had sent this line.
 inline constexpr std::string_view START_POSITION_LINE =
@@ -14,4 +16,4 @@ constexpr std::size_t FEN_START_INDEX = 13;
 // stops quietly at the end of the line. Pieces that would land off the board (or a pawn on
 // its own promotion rank) are not placed, and one "WARNING ! fen error" line says so.
 // Sets neither hash_key nor the material sums.
-void read_fen(std::string_view line);
+void read_fen(Board* bitboard, std::string_view line);

@@ -11,5 +11,5 @@ template <u8 C> u16 count_material(const Board* bitboard) {
     return u16(sum);
 }
 
-inline u16 count_material_white() { return count_material<WHITE>(&board); }
-inline u16 count_material_black() { return count_material<BLACK>(&board); }
+inline u16 count_material_white(const Board* bitboard) { return count_material<WHITE>(bitboard); }
+inline u16 count_material_black(const Board* bitboard) { return count_material<BLACK>(bitboard); }

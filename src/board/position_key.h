@@ -1,10 +1,9 @@
 // 64-bit Zobrist keys: the random piece-square table, the fixed keys for side to move,
-// castling and en passant, the key of a whole position and its update after one move.
+// castling and en passant, and the key of a whole position. (How one move changes a key is
+// the move layer's: move/move_key.h.)
 #pragma once
 
 #include "board/board.h"
-#include "move/undo.h"
-#include "movegen/move_list.h"
 
 extern u64 zobrist_piece[2][7][64];  // [colour][piece code][square]; zero until "uci"
 
@@ -27,6 +26,7 @@ void compute_hash_key(Board* bitboard);
 // The en-passant part of a key; file and rank are folded together on purpose.
 constexpr u64 taking_passage_term(u8 x, u8 y) { return u64(x ^ y) ^ key_taking_passage; }
 
-// Called right after make move: turns hash_key (still the key before the move) into the
-// key after it. `undo` holds the en-passant and castling bytes from before the move.
-void hash_key_after_move(const MoveList& list, Board* bitboard, u8 colour, u8 index, UndoRecord undo);
+// The constants of the castling rights that are set.
+constexpr u64 castling_terms(bool K, bool Q, bool k, bool q) {
+    return (K ? key_castling_K : 0) ^ (Q ? key_castling_Q : 0) ^ (k ? key_castling_k : 0) ^ (q ? key_castling_q : 0);
+}

@@ -4,16 +4,18 @@
 // Scores are stored and returned unchanged (White's point of view, no mate-distance shift).
 #pragma once
 
-#include "board/bitboard.h"
+#include <string_view>
+
+#include "board/board.h"
 #include "movegen/move_list.h"
 
 struct HashEntry {
     u32 move_key;  // high word of the key; 0 marks the move half empty
-    std::int32_t move;
+    Move move;
     u8 move_depth;
     u8 move_age;
     u32 score_key;  // high word of the key; 0 marks the score half empty
-    std::int32_t score;
+    i32 score;
     u8 score_type;
     u8 score_depth;
     u8 score_age;
@@ -30,47 +32,57 @@ constexpr u8 SCORE_TYPE_RAISED = 1;      // a move improved the side's bound ins
 constexpr u8 SCORE_TYPE_CUT = 2;         // the node failed high for its side
 constexpr u8 SCORE_TYPE_NOT_RAISED = 3;  // no move improved the side's bound
 
+// Every operation but the lifetime ones ends the process with its message while there is
+// no table (before the first "uci").
 class Hash {
 public:
-    HashEntry* p_hash_moves = nullptr;  // null until the first "uci"
-    u64 hash_mask = 0;                  // entry count - 1; the count is a power of two
-    u8 hash_age = 0;                    // 0 after "uci"/"ucinewgame", 1..251 during play
-
     // Lifetime. create and resize leave the entries zero-filled; the callers still clear.
     void create_hash_table();  // default 1 MB; releases a table from an earlier "uci" first
     void resize_hash_table(u16 megabytes);  // clamps to 1..1024; fatal when there is no table
     void clear_hash_table();  // empties both halves of every slot; other fields keep their bytes
     void free_hash_table();
 
-    // Probes. A score comes back only when it decides the node for the side to move at
-    // remaining depth horizon - ply; otherwise NO_HASH_SCORE.
-    int look_hash_score_white(u64 key, u8 ply, u8 horizon, int alpha, int beta);
-    int look_hash_score_black(u64 key, u8 ply, u8 horizon, int alpha, int beta);
+    // The search counter stamped on every store: 0 after "uci" and "ucinewgame", then once
+    // per "go" 1..251, wrapping to 1.
+    u8 age() const { return hash_age; }
+    void set_age(u8 age) { hash_age = age; }
+    void advance_age() {
+        if (hash_age > 250) hash_age = 0;
+        ++hash_age;
+    }
+
+    // A score comes back only when it decides the node for the side Us to move at remaining
+    // depth horizon - ply; otherwise NO_HASH_SCORE.
+    template <u8 Us> int look_hash_score(u64 key, u8 ply, u8 horizon, int alpha, int beta);
     // Moves the stored best move, if it is in the list, to index 0 with its score; the
     // entries before it shift back by one. Any other case leaves the list as it was.
     void look_hash_move(MoveList& list, u64 key);
 
-    // Stores list.moves[index] and value under the replacement rules at depth horizon - ply.
-    void save_hash(u8 horizon, const MoveList& list, u8 index, u64 key, int value, u8 bound_type, u8 ply);
+    // Stores the move and the value under the replacement rules at depth horizon - ply.
+    void save_hash(u8 horizon, Move move, u64 key, int value, u8 bound_type, u8 ply);
     // Lower-level stores on a slot and key high word: the "best" forms apply the replacement
     // rule, the plain forms write unconditionally.
-    void save_best_hash_move(u32 slot, u8 depth, const MoveList& list, u32 key_high_word, u8 index);
-    void save_hash_move(u32 slot, u32 key_high_word, const MoveList& list, u8 index, u8 depth);
+    void save_best_hash_move(u32 slot, u8 depth, Move move, u32 key_high_word);
+    void save_hash_move(u32 slot, u32 key_high_word, Move move, u8 depth);
     void save_best_hash_score(u32 slot, u8 depth, u32 key_high_word, int value, u8 bound_type);
     void save_hash_score(u32 slot, u32 key_high_word, int value, u8 bound_type, u8 depth);
 
     u32 slot_of(u64 key) const { return u32(key) & u32(hash_mask); }
     static u32 key_high(u64 key) { return u32(key >> 32); }
 
-    // Once per "go": ages run 1..251 and wrap to 1.
-    void advance_age() {
-        if (hash_age > 250) hash_age = 0;
-        ++hash_age;
-    }
+    // For inspection: whether a table exists, its size, and the slot a key falls in.
+    bool exists() const { return p_hash_moves != nullptr; }
+    u64 entry_count() const { return exists() ? hash_mask + 1 : 0; }
+    const HashEntry& entry_of(u64 key) const { return p_hash_moves[slot_of(key)]; }
 
 private:
-    // The entry whose score half belongs to key and was searched at least horizon - ply deep.
-    const HashEntry* deep_enough_score(u64 key, u8 ply, u8 horizon) const;
+    HashEntry* p_hash_moves = nullptr;  // null until the first "uci"
+    u64 hash_mask = 0;                  // entry count - 1; the count is a power of two
+    u8 hash_age = 0;
+
+    void allocate(u16 megabytes);
+    // Ends the process with "Hash::<operation>  p_hash_moves == NULL " when there is no table.
+    void require_table(std::string_view operation) const;
 };
 
 // The engine's one table.

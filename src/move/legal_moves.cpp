@@ -13,9 +13,10 @@ int legal_moves_of(Board* bitboard, Move (&legal)[256]) {
     generate_all_moves<Us>(list, bitboard);
     int count = 0;
     for (u8 i = 0; i < list.move_count; ++i) {
-        make_move<Us>(bitboard, list, i, 0);
+        UndoRecord undo;
+        make_move<Us>(bitboard, list.moves[i], undo);
         if (!king_attacked<Us>(bitboard)) legal[count++] = list.moves[i];
-        unmake_move<Us>(bitboard, list, i, 0);
+        unmake_move<Us>(bitboard, list.moves[i], undo);
     }
     return count;
 }

@@ -3,6 +3,6 @@
 #pragma once
 
 #include "board/board.h"
-#include "movegen/move_list.h"
+#include "movegen/move_word.h"
 
 int legal_moves(Board* bitboard, Move (&legal)[256]);

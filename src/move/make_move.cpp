@@ -2,22 +2,18 @@
 
 #include "move/side_view.h"
 
-UndoRecord undo_records[MAX_PLY + 1];
-
 template <u8 Us>
-void make_move(Board* bitboard, const MoveList& list, u8 index, u8 ply) {
+void make_move(Board* bitboard, const Move m, UndoRecord& undo) {
     Board& b = *bitboard;
     const SideView<Us> side{b};
     constexpr int base = SideView<Us>::base;
     constexpr int their_base = SideView<Us>::their_base;
 
-    undo_records[ply] = {b.taking_passage_yes, b.taking_passage_x, b.taking_passage_y,
-                         b.castling_Q,         b.castling_K,       b.castling_q,
-                         b.castling_k};
+    undo = {b.taking_passage_yes, b.taking_passage_x, b.taking_passage_y, b.castling_Q,
+            b.castling_K,         b.castling_q,       b.castling_k};
     b.taking_passage_yes = 0;  // x and y keep their values; they mean nothing without the flag
     b.colour_move = Us ^ 1;
 
-    const Move m = list.moves[index];
     const int from = move_from(m);
     const int to = move_to(m);
     const int type = move_type(m);
@@ -85,7 +81,7 @@ void make_move(Board* bitboard, const MoveList& list, u8 index, u8 ply) {
         side.toggle_own(from);
         side.carry(from, to);
         side.toggle_opponent(victim);
-        side.their_material() = u16(side.their_material() - 100);
+        side.their_material() = u16(side.their_material() - piece_value[PIECE_PAWN]);
         side.their_names()[victim] = 0;
         side.toggle_own(to);
         break;
@@ -94,11 +90,11 @@ void make_move(Board* bitboard, const MoveList& list, u8 index, u8 ply) {
     case MOVE_PROMOTE_BISHOP:
     case MOVE_PROMOTE_ROOK:
     case MOVE_PROMOTE_QUEEN: {
-        const int promoted = type - 10;
+        const int promoted = promoted_piece(type);
         side.toggle_own(from);
         side.own_names()[to] = u8(promoted);
         side.own_names()[from] = 0;
-        side.own_material() = u16(side.own_material() + piece_value[promoted] - 100);
+        side.own_material() = u16(side.own_material() + piece_value[promoted] - piece_value[PIECE_PAWN]);
         side.toggle_own(to);
         break;
     }
@@ -106,10 +102,10 @@ void make_move(Board* bitboard, const MoveList& list, u8 index, u8 ply) {
     case MOVE_CAPTURE_PROMOTE_BISHOP:
     case MOVE_CAPTURE_PROMOTE_ROOK:
     case MOVE_CAPTURE_PROMOTE_QUEEN: {
-        const int promoted = type - 20;
+        const int promoted = promoted_piece(type);
         side.toggle_own(from);
         side.toggle_opponent(to);
-        side.own_material() = u16(side.own_material() + piece_value[promoted] - 100);
+        side.own_material() = u16(side.own_material() + piece_value[promoted] - piece_value[PIECE_PAWN]);
         side.their_material() = u16(side.their_material() - piece_value[side.their_names()[to]]);
         side.own_names()[to] = u8(promoted);
         side.their_names()[to] = 0;
@@ -124,5 +120,5 @@ void make_move(Board* bitboard, const MoveList& list, u8 index, u8 ply) {
     b.all_piece = b.all_white_piece | b.all_black_piece;
 }
 
-template void make_move<WHITE>(Board*, const MoveList&, u8, u8);
-template void make_move<BLACK>(Board*, const MoveList&, u8, u8);
+template void make_move<WHITE>(Board*, Move, UndoRecord&);
+template void make_move<BLACK>(Board*, Move, UndoRecord&);

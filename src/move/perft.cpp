@@ -1,6 +1,5 @@
 #include "move/perft.h"
 
-#include "board/board.h"
 #include "move/make_move.h"
 #include "move/unmake_move.h"
 #include "movegen/all_moves.h"
@@ -9,31 +8,33 @@
 namespace {
 
 template <u8 Us>
-std::uint64_t count(int depth, u8 ply, const std::function<void(Move, std::uint64_t)>* visit) {
+std::uint64_t count(Board* bitboard, int depth, const std::function<void(Move, std::uint64_t)>* visit) {
     MoveList list;
-    generate_all_moves<Us>(list, &board);
+    generate_all_moves<Us>(list, bitboard);
     std::uint64_t total = 0;
     for (int i = 0; i < list.move_count; ++i) {
-        make_move<Us>(&board, list, u8(i), ply);
-        if (!king_attacked<Us>(&board)) {
-            const std::uint64_t n = depth <= 1 ? 1 : count<Us ^ 1>(depth - 1, u8(ply + 1), nullptr);
-            if (visit) (*visit)(list.moves[i], n);
+        const Move m = list.moves[i];
+        UndoRecord undo;
+        make_move<Us>(bitboard, m, undo);
+        if (!king_attacked<Us>(bitboard)) {
+            const std::uint64_t n = depth <= 1 ? 1 : count<Us ^ 1>(bitboard, depth - 1, nullptr);
+            if (visit) (*visit)(m, n);
             total += n;
         }
-        unmake_move<Us>(&board, list, u8(i), ply);
+        unmake_move<Us>(bitboard, m, undo);
     }
     return total;
 }
 
-std::uint64_t run(int depth, const std::function<void(Move, std::uint64_t)>* visit) {
+std::uint64_t run(Board* bitboard, int depth, const std::function<void(Move, std::uint64_t)>* visit) {
     if (depth <= 0) return 1;
-    return board.colour_move == WHITE ? count<WHITE>(depth, 0, visit) : count<BLACK>(depth, 0, visit);
+    return bitboard->colour_move == WHITE ? count<WHITE>(bitboard, depth, visit) : count<BLACK>(bitboard, depth, visit);
 }
 
 }  // namespace
 
-std::uint64_t perft(int depth) { return run(depth, nullptr); }
+std::uint64_t perft(Board* bitboard, int depth) { return run(bitboard, depth, nullptr); }
 
-std::uint64_t perft_divide(int depth, const std::function<void(Move, std::uint64_t)>& visit) {
-    return run(depth, &visit);
+std::uint64_t perft_divide(Board* bitboard, int depth, const std::function<void(Move, std::uint64_t)>& visit) {
+    return run(bitboard, depth, &visit);
 }

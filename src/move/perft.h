@@ -5,10 +5,11 @@
 #include <cstdint>
 #include <functional>
 
-#include "movegen/move_list.h"
+#include "board/board.h"
+#include "movegen/move_word.h"
 
-std::uint64_t perft(int depth);
+std::uint64_t perft(Board* bitboard, int depth);
 
 // Calls visit(move, count) for every legal move of the position on the board, in
 // generation order, and returns the total.
-std::uint64_t perft_divide(int depth, const std::function<void(Move, std::uint64_t)>& visit);
+std::uint64_t perft_divide(Board* bitboard, int depth, const std::function<void(Move, std::uint64_t)>& visit);

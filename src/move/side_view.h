@@ -3,7 +3,6 @@
 #pragma once
 
 #include "board/board.h"
-#include "movegen/attacks.h"
 
 template <u8 Us>
 struct SideView {
@@ -22,10 +21,10 @@ struct SideView {
     u8* their_names() const { return names_of<Them>(b); }
     u16& their_material() const { return material_of<Them>(b); }
 
-    u8& own_queen_side() const { return Us == WHITE ? b.castling_Q : b.castling_q; }
-    u8& own_king_side() const { return Us == WHITE ? b.castling_K : b.castling_k; }
-    u8& their_queen_side() const { return Us == WHITE ? b.castling_q : b.castling_Q; }
-    u8& their_king_side() const { return Us == WHITE ? b.castling_k : b.castling_K; }
+    u8& own_queen_side() const { return queen_side_castling<Us>(b); }
+    u8& own_king_side() const { return king_side_castling<Us>(b); }
+    u8& their_queen_side() const { return queen_side_castling<Them>(b); }
+    u8& their_king_side() const { return king_side_castling<Them>(b); }
 
     // Flip square s in the colour set and in the bitboard of the code the square shows.
     void toggle_own(int s) const {

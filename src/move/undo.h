@@ -1,8 +1,8 @@
-// What make move saves before it changes anything: the en-passant and castling bytes,
-// one record per ply, read back by unmake move and by the key update.
+// What make move saves before it changes anything: the en-passant and castling bytes of the
+// position, read back by unmake move and by the key update.
 #pragma once
 
-#include "board/bitboard.h"
+#include "ground/types.h"
 
 struct UndoRecord {
     u8 taking_passage_yes;
@@ -13,7 +13,3 @@ struct UndoRecord {
     u8 castling_q;
     u8 castling_k;
 };
-
-constexpr int MAX_PLY = 100;  // per-ply arrays hold plies 0..MAX_PLY
-
-extern UndoRecord undo_records[MAX_PLY + 1];

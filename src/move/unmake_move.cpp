@@ -3,36 +3,35 @@
 #include "move/side_view.h"
 
 template <u8 Us>
-void unmake_move(Board* bitboard, const MoveList& list, u8 index, u8 ply) {
+void unmake_move(Board* bitboard, const Move m, const UndoRecord& u) {
     Board& b = *bitboard;
     const SideView<Us> side{b};
     constexpr int base = SideView<Us>::base;
     constexpr int their_base = SideView<Us>::their_base;
-    const UndoRecord& u = undo_records[ply];
 
     b.taking_passage_yes = u.taking_passage_yes;
     b.colour_move = Us;
 
-    const Move m = list.moves[index];
     const int from = move_from(m);
     const int to = move_to(m);
     const int type = move_type(m);
     const int captured = move_captured(m);
 
+    constexpr u8 Them = SideView<Us>::Them;
     // Flags come back only where make move may have cleared them.
     auto restore_own_rights = [&](int moved) {
         if (moved == PIECE_KING) {
-            side.own_king_side() = Us == WHITE ? u.castling_K : u.castling_k;
-            side.own_queen_side() = Us == WHITE ? u.castling_Q : u.castling_q;
+            side.own_king_side() = king_side_castling<Us>(u);
+            side.own_queen_side() = queen_side_castling<Us>(u);
         } else if (moved == PIECE_ROOK) {
-            if (from == base) side.own_queen_side() = Us == WHITE ? u.castling_Q : u.castling_q;
-            if (from == base + 7) side.own_king_side() = Us == WHITE ? u.castling_K : u.castling_k;
+            if (from == base) side.own_queen_side() = queen_side_castling<Us>(u);
+            if (from == base + 7) side.own_king_side() = king_side_castling<Us>(u);
         }
     };
     auto restore_their_rights = [&] {
         if (captured == PIECE_ROOK) {
-            if (to == their_base) side.their_queen_side() = Us == WHITE ? u.castling_q : u.castling_Q;
-            if (to == their_base + 7) side.their_king_side() = Us == WHITE ? u.castling_k : u.castling_K;
+            if (to == their_base) side.their_queen_side() = queen_side_castling<Them>(u);
+            if (to == their_base + 7) side.their_king_side() = king_side_castling<Them>(u);
         }
     };
 
@@ -64,8 +63,8 @@ void unmake_move(Board* bitboard, const MoveList& list, u8 index, u8 ply) {
     case MOVE_CASTLE_KING_SIDE: {
         const int rook_from = type == MOVE_CASTLE_QUEEN_SIDE ? base : base + 7;
         const int rook_to = type == MOVE_CASTLE_QUEEN_SIDE ? base + 3 : base + 5;
-        side.own_queen_side() = Us == WHITE ? u.castling_Q : u.castling_q;
-        side.own_king_side() = Us == WHITE ? u.castling_K : u.castling_k;
+        side.own_queen_side() = queen_side_castling<Us>(u);
+        side.own_king_side() = king_side_castling<Us>(u);
         side.toggle_own(to);
         side.carry(to, from);
         side.toggle_own(from);
@@ -79,7 +78,7 @@ void unmake_move(Board* bitboard, const MoveList& list, u8 index, u8 ply) {
         side.toggle_own(to);
         side.carry(to, from);
         side.their_names()[victim] = u8(captured);
-        side.their_material() = u16(side.their_material() + 100);
+        side.their_material() = u16(side.their_material() + piece_value[PIECE_PAWN]);
         side.toggle_own(from);
         side.toggle_opponent(victim);
         break;
@@ -89,7 +88,7 @@ void unmake_move(Board* bitboard, const MoveList& list, u8 index, u8 ply) {
     case MOVE_PROMOTE_ROOK:
     case MOVE_PROMOTE_QUEEN:
         side.toggle_own(to);
-        side.own_material() = u16(side.own_material() + 100 - piece_value[side.own_names()[to]]);
+        side.own_material() = u16(side.own_material() + piece_value[PIECE_PAWN] - piece_value[side.own_names()[to]]);
         side.own_names()[from] = PIECE_PAWN;
         side.own_names()[to] = 0;
         side.toggle_own(from);
@@ -100,7 +99,7 @@ void unmake_move(Board* bitboard, const MoveList& list, u8 index, u8 ply) {
     case MOVE_CAPTURE_PROMOTE_QUEEN:
         restore_their_rights();
         side.toggle_own(to);
-        side.own_material() = u16(side.own_material() + 100 - piece_value[side.own_names()[to]]);
+        side.own_material() = u16(side.own_material() + piece_value[PIECE_PAWN] - piece_value[side.own_names()[to]]);
         side.their_material() = u16(side.their_material() + piece_value[captured]);
         side.own_names()[from] = PIECE_PAWN;
         side.their_names()[to] = u8(captured);
@@ -114,5 +113,5 @@ void unmake_move(Board* bitboard, const MoveList& list, u8 index, u8 ply) {
     b.all_piece = b.all_white_piece | b.all_black_piece;
 }
 
-template void unmake_move<WHITE>(Board*, const MoveList&, u8, u8);
-template void unmake_move<BLACK>(Board*, const MoveList&, u8, u8);
+template void unmake_move<WHITE>(Board*, Move, const UndoRecord&);
+template void unmake_move<BLACK>(Board*, Move, const UndoRecord&);

@@ -5,9 +5,9 @@
 #include "movegen/quiets.h"
 
 template <u8 Us>
-inline void generate_all_moves(MoveList& list, const Board* bitboard) {
+inline void generate_all_moves(MoveList& list, const Board* bitboard, const QuietScores& scores = no_quiet_scores) {
     generate_captures<Us>(list, bitboard);
-    generate_quiet<Us>(list, bitboard);
+    generate_quiet<Us>(list, bitboard, scores);
 }
 
 inline void generate_moves_of_side_to_move(MoveList& list, const Board* bitboard) {

@@ -58,15 +58,8 @@ constexpr Table slider_mask(bool rook) {
 constexpr int king_steps[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
 constexpr int knight_steps[8][2] = {{-2, -1}, {-1, -2}, {1, -2}, {2, -1}, {-2, 1}, {-1, 2}, {1, 2}, {2, 1}};
 
-constexpr Table make_square_bit() {
-    Table t{};
-    for (int s = 0; s < 64; ++s) t[s] = Bitboard{1} << s;
-    return t;
-}
-
 }  // namespace attack_detail
 
-inline constexpr attack_detail::Table square_bit = attack_detail::make_square_bit();
 inline constexpr attack_detail::Table king_attacks = attack_detail::leaper(attack_detail::king_steps);
 inline constexpr attack_detail::Table knight_attacks = attack_detail::leaper(attack_detail::knight_steps);
 inline constexpr attack_detail::Table white_pawn_attacks = attack_detail::pawn(8);

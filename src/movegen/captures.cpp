@@ -92,6 +92,3 @@ void generate_captures(MoveList& list, const Board* bitboard) {
 
 template void generate_captures<WHITE>(MoveList&, const Board*);
 template void generate_captures<BLACK>(MoveList&, const Board*);
-
-void generate_captures_white(MoveList& list, const Board* bitboard) { generate_captures<WHITE>(list, bitboard); }
-void generate_captures_black(MoveList& list, const Board* bitboard) { generate_captures<BLACK>(list, bitboard); }

@@ -6,7 +6,4 @@
 #include "board/board.h"
 #include "movegen/move_list.h"
 
-void generate_captures_white(MoveList& list, const Board* bitboard);
-void generate_captures_black(MoveList& list, const Board* bitboard);
-
 template <u8 Us> void generate_captures(MoveList& list, const Board* bitboard);

@@ -2,7 +2,6 @@
 
 #include "movegen/attacks.h"
 #include "movegen/square_attack.h"
-#include "search/history.h"
 
 void add_castling_move(MoveList& list, int piece, int move_type, int from, int to, int captured) {
     append_move(list, pack_move(piece, to, from, move_type, captured), SPECIAL_MOVE_SCORE);
@@ -10,12 +9,10 @@ void add_castling_move(MoveList& list, int piece, int move_type, int from, int t
 
 namespace {
 
-template <u8 Us>
-void add_quiet_moves(MoveList& list, int piece, int s, Bitboard targets) {
-    const auto& scores = history[Us][piece];
+void add_quiet_moves(MoveList& list, const QuietScores& scores, int piece, int s, Bitboard targets) {
     while (targets) {
         const int to = pop_lowest(targets);
-        append_move(list, pack_move(piece, to, s, MOVE_QUIET, 0), scores[to]);
+        append_move(list, pack_move(piece, to, s, MOVE_QUIET, 0), scores[piece][to]);
     }
 }
 
@@ -26,8 +23,8 @@ void add_castling(MoveList& list, const Board* bitboard, int king_square) {
     constexpr u8 Them = Us ^ 1;
     constexpr int base = Us == WHITE ? 0 : 56;  // a1 or a8
     const Board& b = *bitboard;
-    const u8 queen_side = Us == WHITE ? b.castling_Q : b.castling_q;
-    const u8 king_side = Us == WHITE ? b.castling_K : b.castling_k;
+    const u8 queen_side = queen_side_castling<Us>(b);
+    const u8 king_side = king_side_castling<Us>(b);
     const Bitboard between_queen_side = square_bit[base + 1] | square_bit[base + 2] | square_bit[base + 3];
     const Bitboard between_king_side = square_bit[base + 5] | square_bit[base + 6];
 
@@ -42,31 +39,31 @@ void add_castling(MoveList& list, const Board* bitboard, int king_square) {
 }  // namespace
 
 template <u8 Us>
-void generate_quiet(MoveList& list, const Board* bitboard) {
+void generate_quiet(MoveList& list, const Board* bitboard, const QuietScores& scores) {
     const Board& b = *bitboard;
     const auto& own = pieces_of<Us>(b);
     const Bitboard empty = ~b.all_piece;
 
     if (own[PIECE_KING]) {
         const int s = lowest_square(own[PIECE_KING]);
-        add_quiet_moves<Us>(list, PIECE_KING, s, king_attacks[s] & empty);
+        add_quiet_moves(list, scores, PIECE_KING, s, king_attacks[s] & empty);
         add_castling<Us>(list, bitboard, s);
     }
     for (Bitboard p = own[PIECE_QUEEN]; p;) {
         const int s = pop_lowest(p);
-        add_quiet_moves<Us>(list, PIECE_QUEEN, s, queen_attacks(s, b.all_piece) & empty);
+        add_quiet_moves(list, scores, PIECE_QUEEN, s, queen_attacks(s, b.all_piece) & empty);
     }
     for (Bitboard p = own[PIECE_ROOK]; p;) {
         const int s = pop_lowest(p);
-        add_quiet_moves<Us>(list, PIECE_ROOK, s, rook_attacks(s, b.all_piece) & empty);
+        add_quiet_moves(list, scores, PIECE_ROOK, s, rook_attacks(s, b.all_piece) & empty);
     }
     for (Bitboard p = own[PIECE_BISHOP]; p;) {
         const int s = pop_lowest(p);
-        add_quiet_moves<Us>(list, PIECE_BISHOP, s, bishop_attacks(s, b.all_piece) & empty);
+        add_quiet_moves(list, scores, PIECE_BISHOP, s, bishop_attacks(s, b.all_piece) & empty);
     }
     for (Bitboard p = own[PIECE_KNIGHT]; p;) {
         const int s = pop_lowest(p);
-        add_quiet_moves<Us>(list, PIECE_KNIGHT, s, knight_attacks[s] & empty);
+        add_quiet_moves(list, scores, PIECE_KNIGHT, s, knight_attacks[s] & empty);
     }
     // A pawn on the rank before promotion only promotes, which the capture generator covers.
     // Targets go lowest square first: White's single push before its double, Black's after.
@@ -82,12 +79,9 @@ void generate_quiet(MoveList& list, const Board* bitboard) {
             if (rank_of(s) == start_rank && (empty & square_bit[s + 2 * forward]))
                 targets |= square_bit[s + 2 * forward];
         }
-        add_quiet_moves<Us>(list, PIECE_PAWN, s, targets);
+        add_quiet_moves(list, scores, PIECE_PAWN, s, targets);
     }
 }
 
-template void generate_quiet<WHITE>(MoveList&, const Board*);
-template void generate_quiet<BLACK>(MoveList&, const Board*);
-
-void generate_quiet_white(MoveList& list, const Board* bitboard) { generate_quiet<WHITE>(list, bitboard); }
-void generate_quiet_black(MoveList& list, const Board* bitboard) { generate_quiet<BLACK>(list, bitboard); }
+template void generate_quiet<WHITE>(MoveList&, const Board*, const QuietScores&);
+template void generate_quiet<BLACK>(MoveList&, const Board*, const QuietScores&);

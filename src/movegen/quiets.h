@@ -3,12 +3,16 @@
 // index move_count, so it must run after the capture generator of the same side.
 #pragma once
 
+#include <array>
+
 #include "board/board.h"
 #include "movegen/move_list.h"
 
-void generate_quiet_white(MoveList& list, const Board* bitboard);
-void generate_quiet_black(MoveList& list, const Board* bitboard);
+// Ordering scores of one colour's quiet moves by [piece code][to-square]: the search's
+// history counters, passed in by whoever generates.
+using QuietScores = std::array<std::array<i32, 64>, 7>;
+inline constexpr QuietScores no_quiet_scores{};
 
-template <u8 Us> void generate_quiet(MoveList& list, const Board* bitboard);
+template <u8 Us> void generate_quiet(MoveList& list, const Board* bitboard, const QuietScores& scores);
 
 void add_castling_move(MoveList& list, int piece, int move_type, int from, int to, int captured);

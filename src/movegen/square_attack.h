@@ -28,6 +28,3 @@ inline u8 square_attacked_by(const Board* bitboard, int s) {
     }
     return 0;
 }
-
-inline u8 square_attacked_by_black(const Board* bitboard, int s) { return square_attacked_by<BLACK>(bitboard, s); }
-inline u8 square_attacked_by_white(const Board* bitboard, int s) { return square_attacked_by<WHITE>(bitboard, s); }

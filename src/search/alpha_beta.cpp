@@ -1,100 +1,105 @@
 #include "search/alpha_beta.h"
 
-#include "board/position.h"
-#include "board/position_key.h"
+#include "board/game_history.h"
 #include "hash/hash.h"
 #include "move/make_move.h"
+#include "move/move_key.h"
 #include "move/unmake_move.h"
 #include "movegen/all_moves.h"
 #include "movegen/king_check.h"
 #include "search/ordering.h"
+#include "search/poll.h"
 #include "search/pv.h"
 #include "search/quiesce.h"
 #include "search/score.h"
 #include "search/search_state.h"
-#include "uci/poll.h"
 
 namespace {
 
-template <u8 Us> constexpr bool better(int a, int b) { return Us == WHITE ? a > b : a < b; }
+// Static cut-off: close to the horizon (remaining depth below STATIC_CUT_DEPTH) a material
+// lead of static_margin[remaining] beyond the cut bound is trusted to hold, once the full
+// static score agrees. Only remaining depths 1..4 ever read the table.
+constexpr int STATIC_CUT_DEPTH = 5;
+constexpr int static_margin[7] = {100, 200, 300, 400, 500, 600, 700};
 
-// The side's one-point window at its own bound: (alpha, alpha + 1) for White,
-// (beta - 1, beta) for Black.
-template <u8 Us> constexpr int null_alpha(int alpha, int beta) { return Us == WHITE ? alpha : beta - 1; }
-template <u8 Us> constexpr int null_beta(int alpha, int beta) { return Us == WHITE ? alpha + 1 : beta; }
+// Null move: the pass is searched NULL_MOVE_REDUCTION plies shallower than the node. It is
+// tried only beyond the first plies of the tree (absolute horizon above NULL_MOVE_MIN_HORIZON)
+// and with at least NULL_MOVE_MIN_DEPTH plies left. Its cut-off is trusted at once with
+// fewer than NULL_VERIFY_DEPTH plies left, and otherwise verified by the node's own search
+// NULL_VERIFY_REDUCTION plies shallower.
+constexpr int NULL_MOVE_REDUCTION = 3;
+constexpr int NULL_MOVE_MIN_HORIZON = 3;
+constexpr int NULL_MOVE_MIN_DEPTH = 2;
+constexpr int NULL_VERIFY_DEPTH = 6;
+constexpr int NULL_VERIFY_REDUCTION = 5;
 
-// Hands the move to the other side, searches three plies shallower with a null window, and
-// verifies a cut-off far from the horizon. Returns the side's bound when the node may be
-// cut, NO_HASH_SCORE otherwise.
+// Hands the move to the other side, searches shallower with a null window, and verifies a
+// cut-off far from the horizon. Returns the side's bound when the node may be cut,
+// NO_HASH_SCORE otherwise.
 template <u8 Us>
-int null_move(u8 horizon, Board* bitboard, int alpha, int beta, u8 ply, int last_move_type, u8 pv_node, u8 in_check,
-              u8 null_in_line, u8 child_ply, u64 key) {
+int null_move(u8 horizon, Board* bitboard, int alpha, int beta, u8 ply, int last_move_type, bool pv_node,
+              bool in_check, bool null_in_line, u8 child_ply, u64 key) {
     constexpr u8 Them = Us ^ 1;
     const int remaining = horizon - ply;
-    if (null_move_enabled != 1 || null_in_line != 0 || horizon <= 3 || remaining < 2 || pv_node != 0 ||
-        last_move_type == MOVE_CAPTURE || in_check != 0)
+    if (!search_state.null_move_enabled || null_in_line || horizon <= NULL_MOVE_MIN_HORIZON ||
+        remaining < NULL_MOVE_MIN_DEPTH || pv_node || last_move_type == MOVE_CAPTURE || in_check)
         return NO_HASH_SCORE;
 
     Board& b = *bitboard;
     const u8 yes = b.taking_passage_yes, x = b.taking_passage_x, y = b.taking_passage_y;
-    const u64 saved_nodes = nodes;
+    const u64 saved_nodes = search_state.nodes;
 
-    u64 k = key;
-    if (yes) k ^= taking_passage_term(x, y);
-    k ^= key_white_move;
-    b.hash_key = k;
-    key_path[child_ply] = k;
+    b.hash_key = key_after_pass(bitboard, key);
+    path[child_ply].key = b.hash_key;
     b.colour_move = Them;
     b.taking_passage_yes = b.taking_passage_x = b.taking_passage_y = 0;
 
-    const int v = search<Them>(bitboard, null_alpha<Us>(alpha, beta), null_beta<Us>(alpha, beta), u8(horizon - 3),
-                               child_ply, last_move_type, 0, 0, 1);
+    const int v = search<Them>(bitboard, null_alpha<Us>(alpha, beta), null_beta<Us>(alpha, beta),
+                               u8(horizon - NULL_MOVE_REDUCTION), child_ply, last_move_type, false, false, true);
 
     b.taking_passage_yes = yes;
     b.taking_passage_x = x;
     b.taking_passage_y = y;
     b.colour_move = Us;
     b.hash_key = key;
-    nodes = saved_nodes;  // the nodes below a pass are not counted
+    search_state.nodes = saved_nodes;  // the nodes below a pass are not counted
 
     const int bound = Us == WHITE ? beta : alpha;
     if (better<Us>(bound, v)) return NO_HASH_SCORE;  // the pass did not cut
-    if (remaining < 6) return bound;
+    if (remaining < NULL_VERIFY_DEPTH) return bound;
     // The verification is a null window at the bound that was cut: (beta - 1, beta) for
     // White, (alpha, alpha + 1) for Black. Outside the principal variation every window is
     // one point wide, so this is the node's own window.
-    const int w = Us == WHITE ? search<Us>(bitboard, beta - 1, beta, u8(horizon - 5), ply, last_move_type, 0, 0, 1)
-                              : search<Us>(bitboard, alpha, alpha + 1, u8(horizon - 5), ply, last_move_type, 0, 0, 1);
+    const u8 verify_horizon = u8(horizon - NULL_VERIFY_REDUCTION);
+    const int w = Us == WHITE ? search<Us>(bitboard, beta - 1, beta, verify_horizon, ply, last_move_type, false, false, true)
+                              : search<Us>(bitboard, alpha, alpha + 1, verify_horizon, ply, last_move_type, false, false, true);
     return better<Us>(bound, w) ? NO_HASH_SCORE : bound;
-}
-
-template <u8 Us> void update_history(u8 index, u8 horizon, const MoveList& list, u8 ply) {
-    if constexpr (Us == WHITE) update_history_white(index, horizon, list, ply);
-    else update_history_black(index, horizon, list, ply);
 }
 
 }  // namespace
 
-u8 is_repetition(u8 ply) {
-    const u64 key = key_path[ply];
+bool is_repetition(u8 ply) {
+    const u64 key = path[ply].key;
     if (ply >= 4) {
         for (int k = ply - 4; k >= 0; k -= 2)
-            if (key_path[k] == key) return 1;
-        return 0;
+            if (path[k].key == key) return true;
+        return false;
     }
     for (int j = game_history_count + ply - 4; j >= 0; j -= 2)
-        if (game_history[j] == key) return 1;
-    return 0;
+        if (game_history[j] == key) return true;
+    return false;
 }
 
 template <u8 Us>
-int search(Board* bitboard, int alpha, int beta, u8 horizon, u8 ply, int last_move_type, u8 pv_node, u8 in_check,
-           u8 null_in_line) {
+int search(Board* bitboard, int alpha, int beta, u8 horizon, u8 ply, int last_move_type, bool pv_node, bool in_check,
+           bool null_in_line) {
     constexpr u8 Them = Us ^ 1;
     int best = Us == WHITE ? -SCORE_INFINITE : SCORE_INFINITE;
-    u8 alpha_raised = 0, legal_found = 0, best_index = 0, raise_index = 0;
+    bool alpha_raised = false, legal_found = false;
+    u8 best_index = 0, raise_index = 0;
     const u64 key = bitboard->hash_key;
     const u8 child_ply = u8(ply + 1);
+    PlyState& here = path[ply];
     // The side's own bound moves (alpha for White, beta for Black); the other one cuts off.
     int& own_bound = Us == WHITE ? alpha : beta;
     const int& cut_bound = Us == WHITE ? beta : alpha;
@@ -102,24 +107,22 @@ int search(Board* bitboard, int alpha, int beta, u8 horizon, u8 ply, int last_mo
     // Only White nodes look at the stop flag and the input; their Black parents and
     // children are never more than one ply away, so a stop still cuts every line quickly.
     if constexpr (Us == WHITE) {
-        if (stop_search == 1) return 0;
+        if (search_state.stop_search) return 0;
         poll_input();
     }
 
     if (ply >= horizon) return quiesce<Us>(bitboard, alpha, beta, ply, pv_node);
 
-    if (is_repetition(ply) == 1) {
+    if (is_repetition(ply)) {
         if (pv_node) pv_record_leaf(ply, 0);
         return 0;
     }
 
     const int remaining = horizon - ply;
     if (!pv_node) {
-        const int v = Us == WHITE ? transposition_table.look_hash_score_white(key, ply, horizon, alpha, beta)
-                                  : transposition_table.look_hash_score_black(key, ply, horizon, alpha, beta);
+        const int v = transposition_table.look_hash_score<Us>(key, ply, horizon, alpha, beta);
         if (v != NO_HASH_SCORE) return v;
-        // Close to the horizon, a material lead beyond the margin settles the node.
-        if (remaining < 5 && in_check == 0) {
+        if (remaining < STATIC_CUT_DEPTH && !in_check) {
             const int margin = Us == WHITE ? cut_bound + static_margin[remaining] : cut_bound - static_margin[remaining];
             if (!better<Us>(margin, material_balance(bitboard))) {
                 const int s = static_score(bitboard);
@@ -135,70 +138,72 @@ int search(Board* bitboard, int alpha, int beta, u8 horizon, u8 ply, int last_mo
     }
 
     MoveList list;
-    generate_all_moves<Us>(list, bitboard);
+    generate_all_moves<Us>(list, bitboard, ordering.history[Us]);
     sort_captures(list);
     sort_quiets(list);
-    killers_to_front(list, list.capture_count, killer_1[ply], killer_2[ply]);
+    killers_to_front(list, list.capture_count, here.killer_1, here.killer_2);
     transposition_table.look_hash_move(list, key);
 
     PV_line line;
     for (u8 i = 0; i < list.move_count; ++i) {
-        make_move<Us>(bitboard, list, i, ply);
+        const Move m = list.moves[i];
+        make_move<Us>(bitboard, m, here.undo);
         if (king_attacked<Us>(bitboard)) {
-            unmake_move<Us>(bitboard, list, i, ply);
+            unmake_move<Us>(bitboard, m, here.undo);
             continue;
         }
-        ++nodes;
-        legal_found = 1;
+        ++search_state.nodes;
+        legal_found = true;
 
         // A checking move is searched one ply deeper, as long as the line stays within
-        // the per-ply arrays.
-        u8 child_horizon = horizon, child_check = 0;
+        // the per-ply records.
+        u8 child_horizon = horizon;
+        bool child_check = false;
         if (king_attacked<Them>(bitboard)) {
-            child_check = 1;
+            child_check = true;
             if (horizon + 1 <= MAX_PLY) child_horizon = u8(horizon + 1);
         }
 
-        const Move m = list.moves[i];
         const int t = move_type(m);
-        if (pv_node) path_move[ply] = m;
-        hash_key_after_move(list, bitboard, Us, i, undo_records[ply]);
-        key_path[child_ply] = bitboard->hash_key;
+        if (pv_node) here.move = m;
+        hash_key_after_move<Us>(bitboard, m, here.undo);
+        path[child_ply].key = bitboard->hash_key;
 
         int v;
         if (pv_node && i == 0) {
-            v = search<Them>(bitboard, alpha, beta, child_horizon, child_ply, t, 1, child_check, null_in_line);
+            v = search<Them>(bitboard, alpha, beta, child_horizon, child_ply, t, true, child_check, null_in_line);
         } else {
             bool settled = false;
-            if (i > 0 && t == MOVE_QUIET && child_check == 0 && m != killer_1[ply] && m != killer_2[ply] &&
-                child_horizon - ply >= 3) {
+            if (i > 0 && t == MOVE_QUIET && !child_check && m != here.killer_1 && m != here.killer_2 &&
+                child_horizon - ply >= LATE_MOVE_MIN_DEPTH) {
                 v = search<Them>(bitboard, null_alpha<Us>(alpha, beta), null_beta<Us>(alpha, beta),
-                                 u8(child_horizon - 1), child_ply, t, 0, 0, null_in_line);
+                                 u8(child_horizon - 1), child_ply, t, false, false, null_in_line);
                 settled = !better<Us>(v, own_bound);  // a reduced move that fails low stands
             }
             if (!settled) {
                 v = search<Them>(bitboard, null_alpha<Us>(alpha, beta), null_beta<Us>(alpha, beta), child_horizon,
-                                 child_ply, t, 0, child_check, null_in_line);
+                                 child_ply, t, false, child_check, null_in_line);
                 if (pv_node && alpha < v && v < beta)
-                    v = search<Them>(bitboard, alpha, beta, child_horizon, child_ply, t, 1, child_check, null_in_line);
+                    v = search<Them>(bitboard, alpha, beta, child_horizon, child_ply, t, true, child_check,
+                                     null_in_line);
             }
         }
 
-        unmake_move<Us>(bitboard, list, i, ply);
+        unmake_move<Us>(bitboard, m, here.undo);
         bitboard->hash_key = key;
 
         if (better<Us>(v, best)) {
             if (better<Us>(v, own_bound)) {
                 if (!better<Us>(cut_bound, v)) {
                     if (t != MOVE_CAPTURE) {
-                        update_killers(ply, i, list);
-                        update_history<Us>(i, horizon, list, ply);
+                        update_killers(here, m);
+                        update_history<Us>(m, horizon, ply);
                     }
-                    transposition_table.save_hash(horizon, list, i, key, v, SCORE_TYPE_CUT, ply);
+                    transposition_table.save_hash(horizon, m, key, v, SCORE_TYPE_CUT, ply);
                     return v;
                 }
                 own_bound = v;
-                alpha_raised = 1;
+                alpha_raised = true;
                 raise_index = i;
                 if (pv_node) pv_save(line);
             }
@@ -214,22 +219,12 @@ int search(Board* bitboard, int alpha, int beta, u8 horizon, u8 ply, int last_mo
     }
     if (alpha_raised) {
         if (pv_node) pv_restore(line);
-        transposition_table.save_hash(horizon, list, raise_index, key, own_bound, SCORE_TYPE_RAISED, ply);
+        transposition_table.save_hash(horizon, list.moves[raise_index], key, own_bound, SCORE_TYPE_RAISED, ply);
     } else {
-        transposition_table.save_hash(horizon, list, best_index, key, best, SCORE_TYPE_NOT_RAISED, ply);
+        transposition_table.save_hash(horizon, list.moves[best_index], key, best, SCORE_TYPE_NOT_RAISED, ply);
     }
     return best;
 }
 
-template int search<WHITE>(Board*, int, int, u8, u8, int, u8, u8, u8);
-template int search<BLACK>(Board*, int, int, u8, u8, int, u8, u8, u8);
-
-int search_white(Board* bitboard, int alpha, int beta, u8 horizon, u8 ply, int last_move_type, u8 pv_node,
-                 u8 in_check, u8 null_in_line) {
-    return search<WHITE>(bitboard, alpha, beta, horizon, ply, last_move_type, pv_node, in_check, null_in_line);
-}
-
-int search_black(Board* bitboard, int alpha, int beta, u8 horizon, u8 ply, int last_move_type, u8 pv_node,
-                 u8 in_check, u8 null_in_line) {
-    return search<BLACK>(bitboard, alpha, beta, horizon, ply, last_move_type, pv_node, in_check, null_in_line);
-}
+template int search<WHITE>(Board*, int, int, u8, u8, int, bool, bool, bool);
+template int search<BLACK>(Board*, int, int, u8, u8, int, bool, bool, bool);

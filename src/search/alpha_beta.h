@@ -6,15 +6,18 @@
 
 #include "board/board.h"
 
-int search_white(Board* bitboard, int alpha, int beta, u8 horizon, u8 ply, int last_move_type, u8 pv_node,
-                 u8 in_check, u8 null_in_line);
-int search_black(Board* bitboard, int alpha, int beta, u8 horizon, u8 ply, int last_move_type, u8 pv_node,
-                 u8 in_check, u8 null_in_line);
+// Late-move reduction, at the root as below it: a quiet move that is neither the first, a
+// killer (below the root) nor a check is first searched one ply shallower with a null
+// window when at least this many plies, extension included, remain.
+constexpr int LATE_MOVE_MIN_DEPTH = 3;
 
+// A node at `ply` whose line passes into the capture-only search at ply `horizon`, reached by
+// a move of `last_move_type`. pv_node: searched with the full window, keeps the principal
+// variation; in_check: the side to move is in check; null_in_line: a pass was made above.
 template <u8 Us>
-int search(Board* bitboard, int alpha, int beta, u8 horizon, u8 ply, int last_move_type, u8 pv_node, u8 in_check,
-           u8 null_in_line);
+int search(Board* bitboard, int alpha, int beta, u8 horizon, u8 ply, int last_move_type, bool pv_node, bool in_check,
+           bool null_in_line);
 
-// 1 when the position at this ply repeats an earlier one of the path or, close to the
+// Whether the position at this ply repeats an earlier one of the path or, close to the
 // root, of the game before it.
-u8 is_repetition(u8 ply);
+bool is_repetition(u8 ply);

@@ -1,10 +1,6 @@
 #include "search/ordering.h"
 
-#include <cstring>
 #include <utility>
-
-Move killer_1[MAX_PLY + 1];
-Move killer_2[MAX_PLY + 1];
 
 namespace {
 
@@ -24,35 +20,12 @@ void exchange_sort(MoveList& list, u8 begin, u8 end) {
     }
 }
 
-// Takes the entry at `from` out and reinserts it at `to` (to <= from), shifting the rest up.
-void move_to_slot(MoveList& list, int from, int to) {
-    const Move m = list.moves[from];
-    const std::int32_t score = list.scores[from];
-    for (int k = from; k > to; --k) {
-        list.moves[k] = list.moves[k - 1];
-        list.scores[k] = list.scores[k - 1];
-    }
-    list.moves[to] = m;
-    list.scores[to] = score;
-}
-
 void bring_forward(MoveList& list, int slot, Move killer) {
     for (int i = slot; i < list.move_count; ++i)
         if (list.moves[i] == killer) {
             move_to_slot(list, i, slot);
             return;
         }
-}
-
-template <u8 Us>
-void update_history(u8 index, u8 horizon, const MoveList& list, u8 ply) {
-    const Move m = list.moves[index];
-    const u8 depth = u8(horizon - ply);
-    std::int32_t& entry = history[Us][move_piece(m)][move_to(m)];
-    entry += depth * depth;
-    if (entry >= 100000)
-        for (auto& piece : history[Us])
-            for (std::int32_t& value : piece) value /= 2;
 }
 
 }  // namespace
@@ -67,24 +40,23 @@ void killers_to_front(MoveList& list, u8 start, Move k1, Move k2) {
     if (k2 != 0) bring_forward(list, start + 1, k2);
 }
 
-void update_killers(u8 ply, u8 index, const MoveList& list) {
-    const Move m = list.moves[index];
-    if (killer_1[ply] != m) {
-        killer_2[ply] = killer_1[ply];
-        killer_1[ply] = m;
+void update_killers(PlyState& ply_state, Move m) {
+    if (ply_state.killer_1 != m) {
+        ply_state.killer_2 = ply_state.killer_1;
+        ply_state.killer_1 = m;
     }
 }
 
-void update_history_white(u8 index, u8 horizon, const MoveList& list, u8 ply) {
-    update_history<WHITE>(index, horizon, list, ply);
+template <u8 Us>
+void update_history(Move m, u8 horizon, u8 ply) {
+    const u8 depth = u8(horizon - ply);  // the node's remaining depth, before any extension
+    QuietScores& table = ordering.history[Us];
+    i32& entry = table[move_piece(m)][move_to(m)];
+    entry += depth * depth;
+    if (entry >= HISTORY_LIMIT)
+        for (auto& piece : table)
+            for (i32& value : piece) value /= 2;
 }
 
-void update_history_black(u8 index, u8 horizon, const MoveList& list, u8 ply) {
-    update_history<BLACK>(index, horizon, list, ply);
-}
-
-void clear_ordering_tables() {
-    std::memset(history, 0, sizeof history);
-    std::memset(killer_1, 0, sizeof killer_1);
-    std::memset(killer_2, 0, sizeof killer_2);
-}
+template void update_history<WHITE>(Move, u8, u8);
+template void update_history<BLACK>(Move, u8, u8);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+
 PV_line PV_search;
-Move path_move[MAX_PLY + 1];
 
 namespace {
 
@@ -20,7 +20,7 @@ void pv_save(PV_line& local) { copy_line(local, PV_search); }
 void pv_restore(const PV_line& local) { copy_line(PV_search, local); }
 
 void pv_record_leaf(u8 ply, int score) {
-    std::copy_n(path_move, ply, PV_search.move);
+    for (int k = 0; k < ply; ++k) PV_search.move[k] = path[k].move;
     PV_search.score_move = score;
     PV_search.length = ply;
 }

@@ -4,9 +4,10 @@
 #include "move/unmake_move.h"
 #include "movegen/captures.h"
 #include "search/ordering.h"
+#include "search/poll.h"
 #include "search/pv.h"
 #include "search/score.h"
-#include "uci/poll.h"
+#include "search/search_state.h"
 
 namespace {
 
@@ -24,13 +25,10 @@ constexpr DeltaStep delta_steps[] = {
     {1275, PIECE_QUEEN, PIECE_QUEEN},
 };
 
-// "a improves on b" for the side to move: White wants higher scores, Black lower.
-template <u8 Us> constexpr bool better(int a, int b) { return Us == WHITE ? a > b : a < b; }
-
 }  // namespace
 
 template <u8 Us>
-int quiesce(Board* bitboard, int alpha, int beta, u8 ply, u8 pv_node) {
+int quiesce(Board* bitboard, int alpha, int beta, u8 ply, bool pv_node) {
     constexpr u8 Them = Us ^ 1;
     // The side's own bound moves (alpha for White, beta for Black); the other one cuts off.
     int& own_bound = Us == WHITE ? alpha : beta;
@@ -44,14 +42,14 @@ int quiesce(Board* bitboard, int alpha, int beta, u8 ply, u8 pv_node) {
         return stand;
     }
 
-    u8 alpha_raised = 0;
+    bool alpha_raised = false;
     Bitboard& targets = occupancy_of<Them>(*bitboard);
     const Bitboard saved_targets = targets;
 
     if (better<Us>(stand, own_bound)) {
         if (!better<Us>(cut_bound, stand)) return stand;
         own_bound = stand;
-        alpha_raised = 1;
+        alpha_raised = true;
     }
     int best = stand;
 
@@ -69,24 +67,25 @@ int quiesce(Board* bitboard, int alpha, int beta, u8 ply, u8 pv_node) {
     targets = saved_targets;
 
     PV_line line;
+    UndoRecord& undo = path[ply].undo;
     for (u8 i = 0; i < list.capture_count; ++i) {
-        make_move<Us>(bitboard, list, i, ply);
         const Move m = list.moves[i];
-        if (pv_node) path_move[ply] = m;
+        make_move<Us>(bitboard, m, undo);
+        if (pv_node) path[ply].move = m;
         if (move_captured(m) == PIECE_KING) {
             const int v = mated_score(Them, ply);
-            unmake_move<Us>(bitboard, list, i, ply);
+            unmake_move<Us>(bitboard, m, undo);
             if (pv_node) pv_record_leaf(ply, v);  // the king capture itself is not part of the line
             return v;
         }
         const int v = quiesce<Them>(bitboard, alpha, beta, u8(ply + 1), pv_node);
-        unmake_move<Us>(bitboard, list, i, ply);
+        unmake_move<Us>(bitboard, m, undo);
         if (better<Us>(v, best)) {
             if (better<Us>(v, own_bound)) {
                 if (!better<Us>(cut_bound, v)) return v;
                 own_bound = v;
                 if (pv_node) pv_save(line);
-                alpha_raised = 1;
+                alpha_raised = true;
             }
             best = v;
         }
@@ -101,12 +100,5 @@ int quiesce(Board* bitboard, int alpha, int beta, u8 ply, u8 pv_node) {
     return best;
 }
 
-template int quiesce<WHITE>(Board*, int, int, u8, u8);
-template int quiesce<BLACK>(Board*, int, int, u8, u8);
-
-int quiesce_white(Board* bitboard, int alpha, int beta, u8 ply, u8 pv_node) {
-    return quiesce<WHITE>(bitboard, alpha, beta, ply, pv_node);
-}
-int quiesce_black(Board* bitboard, int alpha, int beta, u8 ply, u8 pv_node) {
-    return quiesce<BLACK>(bitboard, alpha, beta, ply, pv_node);
-}
+template int quiesce<WHITE>(Board*, int, int, u8, bool);
+template int quiesce<BLACK>(Board*, int, int, u8, bool);

@@ -5,7 +5,4 @@
 
 #include "board/board.h"
 
-int quiesce_white(Board* bitboard, int alpha, int beta, u8 ply, u8 pv_node);
-int quiesce_black(Board* bitboard, int alpha, int beta, u8 ply, u8 pv_node);
-
-template <u8 Us> int quiesce(Board* bitboard, int alpha, int beta, u8 ply, u8 pv_node);
+template <u8 Us> int quiesce(Board* bitboard, int alpha, int beta, u8 ply, bool pv_node);

@@ -1,9 +1,9 @@
 #include "search/root.h"
 
-#include "board/board.h"
-#include "board/position_key.h"
+#include "ground/output.h"
 #include "hash/hash.h"
 #include "move/make_move.h"
+#include "move/move_key.h"
 #include "move/unmake_move.h"
 #include "movegen/all_moves.h"
 #include "movegen/king_check.h"
@@ -12,36 +12,34 @@
 #include "search/pv.h"
 #include "search/score.h"
 #include "search/search_state.h"
-#include "ground/output.h"
-#include "uci/report.h"
 
-namespace {
-
-template <u8 Us> constexpr bool better(int a, int b) { return Us == WHITE ? a > b : a < b; }
-
-}  // namespace
+u8 best_from;
+u8 best_to;
 
 template <u8 Us>
-int root(u8 depth) {
+int root(Board* bitboard, u8 depth, const SearchIo& io) {
     constexpr u8 Them = Us ^ 1;
-    if (stop_search == 1) return 0;
+    SearchState& s = search_state;
+    if (s.stop_search) return 0;
 
     // White raises alpha against an open beta; Black lowers beta against an open alpha.
     int bound = Us == WHITE ? -SCORE_INFINITE : SCORE_INFINITE;
     constexpr int open_bound = Us == WHITE ? SCORE_INFINITE : -SCORE_INFINITE;
     int best = bound;
-    u8 best_index = 0, alpha_raised = 0, legal_found = 0, move_number = 1;
-    const u64 key = board.hash_key;
+    u8 best_index = 0, move_number = 1;
+    bool alpha_raised = false, legal_found = false;
+    const u64 key = bitboard->hash_key;
+    PlyState& here = path[0];
 
     MoveList list;
-    generate_all_moves<Us>(list, &board);
+    generate_all_moves<Us>(list, bitboard, ordering.history[Us]);
     sort_captures(list);
     sort_quiets(list);
     transposition_table.look_hash_move(list, key);
 
     Board test;
-    save_test_board(test);
-    null_move_enabled = 1;
+    save_test_board(bitboard, test);
+    s.null_move_enabled = true;
     PV_line PV_best_point;
 
     // Windows in White's sense: the full one keeps the root's moving bound, the null one
@@ -51,54 +49,55 @@ int root(u8 depth) {
         b = Us == WHITE ? open_bound : bound;
     };
     auto null = [&](int& a, int& b) {
-        a = Us == WHITE ? bound : bound - 1;
-        b = Us == WHITE ? bound + 1 : bound;
+        a = null_alpha<Us>(bound, bound);
+        b = null_beta<Us>(bound, bound);
     };
 
     for (u8 i = 0; i < list.move_count; ++i) {
-        make_move<Us>(&board, list, i, 0);
-        if (king_attacked<Us>(&board)) {
-            unmake_move<Us>(&board, list, i, 0);
+        const Move m = list.moves[i];
+        make_move<Us>(bitboard, m, here.undo);
+        if (king_attacked<Us>(bitboard)) {
+            unmake_move<Us>(bitboard, m, here.undo);
             continue;
         }
-        ++nodes_root;
-        legal_found = 1;
+        ++s.nodes_root;
+        legal_found = true;
 
-        u8 child_horizon = depth, child_check = 0;
-        if (king_attacked<Them>(&board)) {
-            child_check = 1;
+        u8 child_horizon = depth;
+        bool child_check = false;
+        if (king_attacked<Them>(bitboard)) {
+            child_check = true;
             child_horizon = u8(depth + 1);
         }
-        const Move m = list.moves[i];
         const int t = move_type(m);
-        report_currmove(list, move_number, i, depth);
-        hash_key_after_move(list, &board, Us, i, undo_records[0]);
-        path_move[0] = m;
-        key_path[1] = board.hash_key;
+        io.report_currmove(m, move_number, depth);
+        hash_key_after_move<Us>(bitboard, m, here.undo);
+        here.move = m;
+        path[1].key = bitboard->hash_key;
 
         int alpha, beta, v;
         if (i == 0) {
             full(alpha, beta);
-            v = search<Them>(&board, alpha, beta, child_horizon, 1, t, 1, child_check, 0);
+            v = search<Them>(bitboard, alpha, beta, child_horizon, 1, t, true, child_check, false);
         } else {
             bool settled = false;
-            if (t == MOVE_QUIET && child_check == 0 && child_horizon >= 3) {
+            if (t == MOVE_QUIET && !child_check && child_horizon >= LATE_MOVE_MIN_DEPTH) {
                 null(alpha, beta);
-                v = search<Them>(&board, alpha, beta, u8(child_horizon - 1), 1, t, 0, 0, 0);
+                v = search<Them>(bitboard, alpha, beta, u8(child_horizon - 1), 1, t, false, false, false);
                 settled = !better<Us>(v, bound);
             }
             if (!settled) {
                 null(alpha, beta);
-                v = search<Them>(&board, alpha, beta, child_horizon, 1, t, 0, child_check, 0);
+                v = search<Them>(bitboard, alpha, beta, child_horizon, 1, t, false, child_check, false);
                 if (better<Us>(v, bound)) {
                     full(alpha, beta);
-                    v = search<Them>(&board, alpha, beta, child_horizon, 1, t, 1, child_check, 0);
+                    v = search<Them>(bitboard, alpha, beta, child_horizon, 1, t, true, child_check, false);
                 }
             }
         }
 
-        unmake_move<Us>(&board, list, i, 0);
-        board.hash_key = key;
+        unmake_move<Us>(bitboard, m, here.undo);
+        bitboard->hash_key = key;
 
         if (better<Us>(v, best)) {
             best = v;
@@ -107,21 +106,21 @@ int root(u8 depth) {
             best_to = u8(move_to(m));
             if (better<Us>(v, bound)) {
                 bound = v;
-                alpha_raised = 1;
+                alpha_raised = true;
                 pv_save(PV_best_point);
                 if (v != PV_search.score_move) out(Us == WHITE ? "ERROR white value \n" : "ERROR black value \n");
             }
         }
-        if (stop_search != 1) {
+        if (!s.stop_search) {
             ++move_number;
-            report_root_move(best, depth, Us, PV_best_point);
+            io.report_root_move(best, depth, Us, PV_best_point, s.nodes_root);
         }
     }
 
-    compare_test_board(test);
+    compare_test_board(bitboard, test);
 
     if (!legal_found) {
-        const int score = king_attacked<Us>(&board) ? (Us == WHITE ? -SCORE_MATE : SCORE_MATE) : 0;
+        const int score = king_attacked<Us>(bitboard) ? (Us == WHITE ? -SCORE_MATE : SCORE_MATE) : 0;
         PV_search.score_move = score;
         PV_search.length = 0;
         return score;
@@ -129,13 +128,10 @@ int root(u8 depth) {
     if (alpha_raised) pv_restore(PV_best_point);
 
     const u32 slot = transposition_table.slot_of(key);
-    transposition_table.save_best_hash_move(slot, depth, list, Hash::key_high(key), best_index);
+    transposition_table.save_best_hash_move(slot, depth, list.moves[best_index], Hash::key_high(key));
     transposition_table.save_best_hash_score(slot, depth, Hash::key_high(key), best, SCORE_TYPE_NOT_RAISED);
     return best;
 }
 
-template int root<WHITE>(u8);
-template int root<BLACK>(u8);
-
-int root_white(u8 depth) { return root<WHITE>(depth); }
-int root_black(u8 depth) { return root<BLACK>(depth); }
+template int root<WHITE>(Board*, u8, const SearchIo&);
+template int root<BLACK>(Board*, u8, const SearchIo&);

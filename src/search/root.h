@@ -3,9 +3,12 @@
 // stored for the next iteration. Returns the score (White's point of view).
 #pragma once
 
-#include "board/bitboard.h"
+#include "board/board.h"
+#include "search/search_io.h"
 
-int root_white(u8 depth);
-int root_black(u8 depth);
+template <u8 Us> int root(Board* bitboard, u8 depth, const SearchIo& io);
 
-template <u8 Us> int root(u8 depth);
+// Squares of the root's best move so far. They outlive the search, like PV_search, for the
+// driver's final check of the two against each other.
+extern u8 best_from;
+extern u8 best_to;

@@ -1,9 +1,16 @@
 #include "search/search_state.h"
 
-u64 nodes;
-u64 nodes_root;
-u8 stop_search;
-u8 null_move_enabled;
-u8 best_from;
-u8 best_to;
-u64 key_path[MAX_PLY + 1];
+std::array<PlyState, MAX_PLY + 1> path;
+SearchState search_state;
+OrderingTables ordering;
+
+void start_search_state(u64 root_key, i64 deadline) {
+    search_state = SearchState{};
+    search_state.deadline = deadline;
+    ordering = OrderingTables{};
+    for (int p = 0; p <= MAX_PLY; ++p) {
+        path[p].key = u64(p);
+        path[p].killer_1 = path[p].killer_2 = 0;
+    }
+    path[0].key = root_key;
+}

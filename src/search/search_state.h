@@ -1,19 +1,57 @@
-// Process-wide state of one search: node counters, the stop flag, the keys along the
-// current path, and the root's record of its best move.
+// The state of one search, in three process-wide records allocated once: a stack of per-ply
+// entries along the current path, the search's counters and flags, and the move-ordering
+// tables. A new search starts them with a few assignments (start_search_state).
 #pragma once
 
-#include "board/bitboard.h"
+#include <array>
+
+#include "board/board.h"
 #include "move/undo.h"
+#include "movegen/move_word.h"
+#include "movegen/quiets.h"
 
-extern u64 nodes;       // legal moves made in inner nodes during the current iteration
-extern u64 nodes_root;  // legal root moves made during the current iteration
-extern u8 stop_search;  // 1: abandon the search (set by the input poll)
-extern u8 null_move_enabled;
-extern u8 best_from;  // squares of the root's best move so far
-extern u8 best_to;
+// The per-ply records hold plies 0..MAX_PLY; no line of the search goes deeper.
+constexpr int MAX_PLY = 100;
 
-// key_path[p]: key of the position at ply p of the current path; [0] is the root.
-extern u64 key_path[MAX_PLY + 1];
+// The search never runs past this clock reading; NO_DEADLINE: no such limit.
+constexpr i64 NO_DEADLINE = INT64_MAX;
 
-// Static cut-off margins by remaining depth; only 1..4 are ever used.
-inline constexpr int static_margin[7] = {100, 200, 300, 400, 500, 600, 700};
+// One ply of the current path.
+struct PlyState {
+    u64 key;           // key of the position at this ply; [0] is the root (repetition test)
+    Move move;         // the move played here; kept by the root and principal-variation nodes
+    Move killer_1;     // the newest quiet move that cut off at this ply
+    Move killer_2;     // the one before it
+    UndoRecord undo;   // what make move saved for the move played here
+};
+
+struct SearchState {
+    u64 nodes = 0;       // legal moves made in inner nodes during the current iteration
+    u64 nodes_root = 0;  // legal root moves made during the current iteration
+    bool stop_search = false;       // abandon the search: "stop", the end of input, the clock
+    bool null_move_enabled = false; // set by every root search
+
+    // The clock, read at the input checks and after each iteration (milliseconds).
+    u16 poll_counter = 0;
+    i64 iteration_start = 0;  // the clock at the start of the current iteration
+    i64 clock_now = 0;        // the last reading
+    double time_limit = 0;    // seconds one iteration may run; <= 0: no limit
+    i64 deadline = NO_DEADLINE;
+    bool out_of_time = false;  // the deadline has passed: the capture-only search stops too
+    u16 quiescence_counter = 0;
+};
+
+// The ordering tables that live for one whole search: history counters by
+// [colour][piece code][to-square], which the quiet-move generators copy into the scores.
+struct OrderingTables {
+    std::array<QuietScores, 2> history{};
+};
+
+extern std::array<PlyState, MAX_PLY + 1> path;
+extern SearchState search_state;
+extern OrderingTables ordering;
+
+// A new search: counters, flags and clock readings cleared, killers and history cleared, and
+// the path's keys set to 0, 1, 2, ... with the root's key at ply 0. The undo records and the
+// path's moves keep their bytes (each is written before it is read).
+void start_search_state(u64 root_key, i64 deadline);

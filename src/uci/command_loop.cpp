@@ -3,16 +3,16 @@
 #include <string>
 
 #include "board/board.h"
-#include "board/position.h"
 #include "board/position_key.h"
-#include "hash/hash.h"
-#include "movegen/attacks.h"
-#include "uci/go.h"
 #include "ground/line_reader.h"
-#include "uci/number.h"
 #include "ground/output.h"
 #include "ground/platform.h"
-#include "ground/process_exit.h"
+#include "hash/hash.h"
+#include "movegen/attacks.h"
+#include "uci/engine_exit.h"
+#include "uci/go.h"
+#include "uci/number.h"
+#include "uci/position_command.h"
 
 namespace {
 
@@ -25,26 +25,26 @@ void uci_command() {
     init_zobrist_keys();
     transposition_table.create_hash_table();
     transposition_table.clear_hash_table();
-    transposition_table.hash_age = 0;
+    transposition_table.set_age(0);
     out("uciok \n");
 }
 
 }  // namespace
 
-std::uint16_t parse_hash_value(std::string_view line) {
+u16 parse_hash_value(std::string_view line) {
     const std::size_t at = line.find("Hash value");
     if (at == std::string_view::npos || at + 11 > line.size()) return 0;
-    return std::uint16_t(read_number(line.substr(at + 11)));
+    return u16(read_number(line.substr(at + 11)));
 }
 
 void dispatch_command(std::string_view line) {
     if (line.starts_with("ucinewgame")) {
-        transposition_table.hash_age = 0;
+        transposition_table.set_age(0);
         transposition_table.clear_hash_table();
     } else if (line.starts_with("uci")) {
         uci_command();
     } else if (line.starts_with("setoption")) {
-        const std::uint16_t megabytes = parse_hash_value(line);
+        const u16 megabytes = parse_hash_value(line);
         if (megabytes != 0) {
             transposition_table.resize_hash_table(megabytes);
             transposition_table.clear_hash_table();
@@ -52,13 +52,12 @@ void dispatch_command(std::string_view line) {
     } else if (line.starts_with("isready")) {
         out("readyok \n\n");
     } else if (line.starts_with("position")) {
-        clear_board();
+        clear_board(&board);
         position_command(line);
     } else if (line.starts_with("go")) {
         go_command(line);
     } else if (line.starts_with("quit")) {
-        transposition_table.free_hash_table();
-        end_process(1);
+        exit_engine("");
     } else {
         out("WARNING ! Unknown command\n");
     }

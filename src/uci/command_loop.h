@@ -1,8 +1,9 @@
 // The engine's idle-time spine: reads one command line at a time and runs its handler.
 #pragma once
 
-#include <cstdint>
 #include <string_view>
+
+#include "ground/types.h"
 
 // Builds the attack tables, then reads and dispatches lines until the input ends (returns 0).
 int command_loop();
@@ -14,4 +15,4 @@ void init_attack_tables_once();
 void dispatch_command(std::string_view line);
 
 // The size asked for by "... Hash value N", as its low 16 bits; 0 when the line gives none.
-std::uint16_t parse_hash_value(std::string_view line);
+u16 parse_hash_value(std::string_view line);

@@ -1,122 +1,121 @@
 #include "uci/go.h"
 
-#include <string_view>
+#include <algorithm>
 
 #include "board/board.h"
-#include "board/position.h"
-#include "hash/hash.h"
-#include "search/Iterative_Deepening.h"
+#include "board/game_history.h"
 #include "ground/platform.h"
+#include "hash/hash.h"
+#include "search/search_state.h"
+#include "uci/engine_exit.h"
 #include "uci/number.h"
-#include "ground/output.h"
-#include "ground/process_exit.h"
-#include "uci/poll.h"
-
-double go_wtime;
-double go_btime;
-double go_winc;
-double go_binc;
-double go_movetime;
-u8 go_depth;
-u8 go_movestogo;
-u8 go_infinite;
+#include "uci/report.h"
+#include "uci/search_input.h"
 
 namespace {
 
-// The value of a keyword starts one character after it; a missing value reads as 0.
-std::string_view value_after(std::string_view line, std::size_t at, std::string_view keyword) {
-    const std::size_t start = at + keyword.size() + 1;
-    return start < line.size() ? line.substr(start) : std::string_view();
-}
+constexpr double MS_PER_SECOND = 1000.0;
 
-// The number after a keyword's first occurrence, or nothing when the keyword is absent.
-// Clock values end at the first blank from the value's first character on.
-bool find_number(std::string_view line, std::string_view keyword, bool cut_at_blank, std::int32_t& number) {
+// Depth of searches that only a clock, or nothing, ends.
+constexpr u8 UNLIMITED_DEPTH = MAX_ITERATION_DEPTH;
+
+// The clock rule: the game is expected to last GAME_MOVES moves, and never fewer than
+// MIN_MOVES_LEFT remain; a share of the increment is spent on top, and the whole is
+// divided by BUDGET_DIVISOR, since an iteration that runs past the budget is still finished.
+constexpr int GAME_MOVES = 60;
+constexpr int MIN_MOVES_LEFT = 20;
+constexpr double INCREMENT_SHARE = 0.2;
+constexpr double BUDGET_DIVISOR = 3.0;
+
+// The hard limit: never more than half the mover's remaining time, less a reserve for
+// everything around the search.
+constexpr i64 CLOCK_RESERVE_MS = 50;
+
+// The number after a keyword's first occurrence, or nothing when the keyword is absent. The
+// value starts one character after the keyword; a missing value reads as 0. Clock values end
+// at the first blank from the value's first character on.
+std::optional<i32> find_number(std::string_view line, std::string_view keyword, bool cut_at_blank) {
     const std::size_t at = line.find(keyword);
-    if (at == std::string_view::npos) return false;
-    std::string_view value = value_after(line, at, keyword);
+    if (at == std::string_view::npos) return std::nullopt;
+    const std::size_t start = at + keyword.size() + 1;
+    std::string_view value = start < line.size() ? line.substr(start) : std::string_view();
     if (cut_at_blank) value = value.substr(0, value.find(' '));
-    number = read_number(value);
-    return true;
+    return read_number(value);
 }
 
-}  // namespace
-
-void parse_go(std::string_view line) {
-    std::int32_t n;
-    if (line.find("infinite") != std::string_view::npos) go_infinite = 1;
-    if (find_number(line, "depth", false, n)) go_depth = u8(n);
-    if (find_number(line, "movetime", false, n)) go_movetime = n / 1000.0;
-    if (find_number(line, "movestogo", false, n)) go_movestogo = u8(n);
-    if (find_number(line, "wtime", true, n)) go_wtime = n / 1000.0;
-    if (find_number(line, "btime", true, n)) go_btime = n / 1000.0;
-    if (find_number(line, "winc", true, n)) go_winc = n / 1000.0;
-    if (find_number(line, "binc", true, n)) go_binc = n / 1000.0;
+std::optional<double> seconds(std::optional<i32> ms) {
+    if (!ms || *ms == -1000) return std::nullopt;
+    return *ms / MS_PER_SECOND;
 }
 
-void check_go() {
-    if (go_wtime == -1.0 && go_btime == -1.0 && go_depth == 255 && go_movetime == -1.0 && go_infinite == 0) {
-        out("Orvex: illegal go command. I am terminated.\n");
-        transposition_table.free_hash_table();
-        end_process(1);
-    }
+std::optional<u8> low_byte(std::optional<i32> n) {
+    if (!n || u8(*n) == 255) return std::nullopt;
+    return u8(*n);
 }
 
-void allocate_time(u8* search_depth, double* time_budget) {
-    if (go_depth != 255) {
-        *search_depth = go_depth;  // a depth limit overrides every clock
-    } else if (go_infinite == 1) {
-        *search_depth = MAX_ITERATION_DEPTH;
-    } else if (go_movetime != -1.0) {
-        *time_budget = go_movetime;
-        *search_depth = MAX_ITERATION_DEPTH;
-    } else if (go_wtime != -1.0 || go_btime != -1.0) {
-        int moves_left = 60 - game_history_count / 2;
-        if (moves_left < 20) moves_left = 20;
-        if (board.colour_move == WHITE)
-            *time_budget = go_wtime / moves_left + 0.2 * go_winc;
-        else
-            *time_budget = go_btime / moves_left + 0.2 * go_binc;
-        *search_depth = MAX_ITERATION_DEPTH;
-    }
-    if (*time_budget != -1.0) *time_budget /= 3.0;
-}
-
-namespace {
-
-// The hard limit that keeps the engine on the clock, in ms after "go" arrived, following
-// the same precedence as the budget: none for a depth limit or "infinite"; the move time;
-// or half the mover's remaining time less a 50 ms reserve.
-std::int64_t hard_limit_ms() {
-    if (go_depth != 255 || go_infinite == 1) return NO_DEADLINE;
-    if (go_movetime != -1.0) return std::int64_t(go_movetime * 1000.0);
-    const double remaining = board.colour_move == WHITE ? go_wtime : go_btime;
-    if (remaining == -1.0) return NO_DEADLINE;  // the mover's clock was not given
-    const std::int64_t limit = std::int64_t(remaining * 1000.0) / 2 - 50;
+// In ms after "go" arrived, by the same precedence as the budget: none for a depth limit or
+// "infinite"; the move time; or half the mover's remaining time less the reserve.
+std::optional<i64> hard_limit_ms(const GoLimits& limits, u8 colour) {
+    if (limits.depth || limits.infinite) return std::nullopt;
+    if (limits.movetime) return i64(*limits.movetime * MS_PER_SECOND);
+    const std::optional<double> remaining = colour == WHITE ? limits.wtime : limits.btime;
+    if (!remaining) return std::nullopt;
+    const i64 limit = i64(*remaining * MS_PER_SECOND) / 2 - CLOCK_RESERVE_MS;
     return limit > 0 ? limit : 0;
 }
 
 }  // namespace
 
+SearchIo go_search_io = {look_at_input, report_currmove, report_root_move, report_iteration, report_bestmove};
+
+GoLimits parse_go(std::string_view line) {
+    GoLimits limits;
+    limits.infinite = line.find("infinite") != std::string_view::npos;
+    limits.depth = low_byte(find_number(line, "depth", false));
+    limits.movetime = seconds(find_number(line, "movetime", false));
+    limits.movestogo = low_byte(find_number(line, "movestogo", false));
+    limits.wtime = seconds(find_number(line, "wtime", true));
+    limits.btime = seconds(find_number(line, "btime", true));
+    if (const auto n = find_number(line, "winc", true)) limits.winc = *n / MS_PER_SECOND;
+    if (const auto n = find_number(line, "binc", true)) limits.binc = *n / MS_PER_SECOND;
+    return limits;
+}
+
+void check_go(const GoLimits& limits) {
+    if (!limits.wtime && !limits.btime && !limits.depth && !limits.movetime && !limits.infinite)
+        exit_engine("Orvex: illegal go command. I am terminated.");
+}
+
+SearchPlan allocate_time(const GoLimits& limits, u8 colour, int moves_played, i64 arrived) {
+    SearchPlan plan;
+    std::optional<double> budget;
+    if (limits.depth) {
+        plan.depth = *limits.depth;
+    } else if (limits.infinite) {
+        plan.depth = UNLIMITED_DEPTH;
+    } else if (limits.movetime) {
+        budget = *limits.movetime;
+        plan.depth = UNLIMITED_DEPTH;
+    } else if (limits.wtime || limits.btime) {
+        const int moves_left = std::max(MIN_MOVES_LEFT, GAME_MOVES - moves_played / 2);
+        // A missing clock counts as -1 s, which leaves a negative budget: the search then
+        // stops after the smallest depth the budget rule allows.
+        budget = colour == WHITE ? limits.wtime.value_or(-1.0) / moves_left + INCREMENT_SHARE * limits.winc
+                                 : limits.btime.value_or(-1.0) / moves_left + INCREMENT_SHARE * limits.binc;
+        plan.depth = UNLIMITED_DEPTH;
+    }
+    // A budget of exactly -1 s stood for "none", before the division and after it.
+    if (budget && *budget != -1.0 && *budget / BUDGET_DIVISOR != -1.0) plan.budget = *budget / BUDGET_DIVISOR;
+    const std::optional<i64> limit = hard_limit_ms(limits, colour);
+    plan.deadline = limit ? arrived + *limit : NO_DEADLINE;
+    return plan;
+}
+
 void go_command(std::string_view line) {
-    const std::int64_t arrived = platform::clock_ms();
-    go_wtime = -1.0;
-    go_btime = -1.0;
-    go_winc = 0.0;
-    go_binc = 0.0;
-    go_movetime = -1.0;
-    go_depth = 255;
-    go_movestogo = 255;
-    go_infinite = 0;
-    u8 search_depth = 0;
-    double time_budget = -1.0;
-
-    parse_go(line);
-    check_go();
-    allocate_time(&search_depth, &time_budget);
+    const i64 arrived = platform::clock_ms();
+    const GoLimits limits = parse_go(line);
+    check_go(limits);
+    const SearchPlan plan = allocate_time(limits, board.colour_move, game_history_count, arrived);
     transposition_table.advance_age();
-
-    const std::int64_t limit = hard_limit_ms();
-    start_deadline_watch(limit == NO_DEADLINE ? NO_DEADLINE : arrived + limit);
-    iterative_deepening(&search_depth, &time_budget);
+    iterative_deepening(&board, plan, go_search_io);
 }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "movegen/move_list.h"
+#include "movegen/move_word.h"
 
 enum class MoveSuffix {
     none,               // squares only ("info currmove")

@@ -1,18 +1,17 @@
 #include "uci/report.h"
 
-#include "board/board.h"
-#include "move/legal_moves.h"
-#include "search/search_state.h"
 #include "ground/output.h"
+#include "move/legal_moves.h"
+#include "search/score.h"
 
-std::int32_t last_report_score;
+i32 last_report_score;
 u8 last_report_depth;
 
 void write_move(Move m, MoveSuffix suffix) { out(move_text(m, suffix)); }
 
-void report_currmove(const MoveList& list, u8 move_number, u8 index, u8 depth) {
+void report_currmove(Move move, u8 move_number, u8 depth) {
     out("info currmove ");
-    write_move(list.moves[index], MoveSuffix::none);
+    write_move(move, MoveSuffix::none);
     out(" currmovenumber ");
     out_int(move_number);
     out(" depth ");
@@ -24,11 +23,11 @@ void report_currmove(const MoveList& list, u8 move_number, u8 index, u8 depth) {
 namespace {
 
 // A mate score is reported as the line's length in plies, signed for the side to move.
-void write_score(std::int32_t turned, u8 length) {
-    if (turned > MATE_REPORT_THRESHOLD) {
+void write_score(i32 turned, u8 length) {
+    if (turned > MATE_THRESHOLD) {
         out(" score mate ");
         out_int(length);
-    } else if (turned < -MATE_REPORT_THRESHOLD) {
+    } else if (turned < -MATE_THRESHOLD) {
         out(" score mate ");
         out_int(-int(length));
     } else {
@@ -37,11 +36,11 @@ void write_score(std::int32_t turned, u8 length) {
     }
 }
 
-std::int32_t wrapped_square(std::int32_t v) { return std::int32_t(std::uint32_t(v) * std::uint32_t(v)); }
+i32 wrapped_square(i32 v) { return i32(u32(v) * u32(v)); }
 
 }  // namespace
 
-void report_root_move(std::int32_t score, u8 depth, u8 colour, const PV_line& line) {
+void report_root_move(i32 score, u8 depth, u8 colour, const PV_line& line, u64 nodes_root) {
     if (score == last_report_score) {
         out("\n");
         if (depth == last_report_depth) {
@@ -58,7 +57,7 @@ void report_root_move(std::int32_t score, u8 depth, u8 colour, const PV_line& li
     out_int(line.length);
     write_score(colour == WHITE ? score : -score, line.length);
     out(" nodes ");
-    out_int(std::int32_t(std::uint32_t(nodes_root)));
+    out_int(i32(u32(nodes_root)));
     if (wrapped_square(line.score_move) == wrapped_square(score)) {
         out(" pv ");
         for (int k = 0; k < line.length; ++k) {
@@ -76,39 +75,37 @@ void report_root_move(std::int32_t score, u8 depth, u8 colour, const PV_line& li
     out_flush();
 }
 
-void report_iteration(u8* mate_found, u64 node_total, u8 depth, std::int32_t score, double elapsed) {
-    const auto nps = std::int64_t(double(std::int64_t(node_total)) / elapsed);
+void report_iteration(const PV_line& line, u8 colour, u64 node_total, u8 depth, i32 score, double elapsed) {
+    const auto nps = i64(double(i64(node_total)) / elapsed);
     out("info  nps ");
-    out_int(std::int32_t(std::uint32_t(std::uint64_t(nps))));
+    out_int(i32(u32(u64(nps))));
     out(" depth ");
     out_int(depth);
     out(" seldepth ");
-    out_int(PV_search.length);
-    const std::int32_t turned = board.colour_move == WHITE ? score : -score;
-    write_score(turned, PV_search.length);
-    *mate_found = (turned > MATE_REPORT_THRESHOLD || turned < -MATE_REPORT_THRESHOLD) ? 1 : 0;
+    out_int(line.length);
+    write_score(colour == WHITE ? score : -score, line.length);
     out(" nodes ");
     out_uint(node_total);
     out(" pv ");
-    for (int k = 0; k < PV_search.length; ++k) {
-        write_move(PV_search.move[k], MoveSuffix::promotion);
+    for (int k = 0; k < line.length; ++k) {
+        write_move(line.move[k], MoveSuffix::promotion);
         out(" ");
     }
     out("\n");
     out_flush();
 }
 
-void report_bestmove(bool searched) {
+void report_bestmove(Board* bitboard, const PV_line& line, bool searched) {
     Move legal[256];
-    const int count = legal_moves(&board, legal);
+    const int count = legal_moves(bitboard, legal);
     out("bestmove ");
     if (count == 0) {
         out("0000");
     } else {
         Move chosen = legal[0];
-        if (searched && PV_search.length > 0)
+        if (searched && line.length > 0)
             for (int k = 0; k < count; ++k)
-                if (legal[k] == PV_search.move[0]) chosen = legal[k];
+                if (legal[k] == line.move[0]) chosen = legal[k];
         write_move(chosen, MoveSuffix::promotion);
     }
     out("\n");

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "board/position.h"
+#include "uci/position_command.h"
 #include "move/legal_moves.h"
 #include "movegen/all_moves.h"
 #include "movegen/king_check.h"

@@ -1,14 +1,12 @@
-#include "board/position.h"
+#include "uci/position_command.h"
 
 #include "board/board.h"
 #include "board/fen.h"
+#include "board/game_history.h"
 #include "board/position_key.h"
+#include "ground/output.h"
 #include "move/make_move.h"
 #include "movegen/all_moves.h"
-#include "ground/output.h"
-
-u64 game_history[GAME_HISTORY_SIZE];
-u16 game_history_count;
 
 void apply_move_text(const char (&move_text)[6]) {
     // Squares in byte arithmetic: a character outside a-h or 1-8 gives a square off the board.
@@ -41,19 +39,17 @@ void apply_move_text(const char (&move_text)[6]) {
         out("WARNING ! moves error\n");
         return;
     }
+    UndoRecord undo;  // nothing takes these moves back
     if (board.colour_move == WHITE)
-        make_move_white(&board, list, u8(chosen), 0);
+        make_move<WHITE>(&board, list.moves[chosen], undo);
     else
-        make_move_black(&board, list, u8(chosen), 0);
+        make_move<BLACK>(&board, list.moves[chosen], undo);
 }
 
 void position_command(std::string_view line) {
-    read_fen(line.starts_with("position fen") ? line : START_POSITION_LINE);
-
-    for (int k = 0; k < GAME_HISTORY_SIZE; ++k) game_history[k] = u64(k);
+    read_fen(&board, line.starts_with("position fen") ? line : START_POSITION_LINE);
     compute_hash_key(&board);
-    game_history[0] = board.hash_key;
-    game_history_count = 0;
+    start_game_history(board.hash_key);
 
     const std::size_t moves = line.find("moves");
     if (moves == std::string_view::npos) return;
@@ -67,10 +63,6 @@ void position_command(std::string_view line) {
         }
         apply_move_text(move_text);
         compute_hash_key(&board);
-        // The history holds the start and 999 moves; later moves are played but not recorded.
-        if (game_history_count < GAME_HISTORY_SIZE - 1) {
-            ++game_history_count;
-            game_history[game_history_count] = board.hash_key;
-        }
+        record_game_position(board.hash_key);
     }
 }

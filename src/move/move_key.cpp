@@ -1,0 +1,67 @@
+#include "move/move_key.h"
+
+#include "board/position_key.h"
+
+template <u8 Us>
+void hash_key_after_move(Board* bitboard, const Move m, const UndoRecord& undo) {
+    constexpr u8 Them = Us ^ 1;
+    // The rook's corner and the squares of a castling move lie on the mover's first rank.
+    constexpr int base = Us == WHITE ? 0 : 56;
+    constexpr int behind = Us == WHITE ? -8 : 8;  // from an en-passant target to its victim
+    Board& b = *bitboard;
+    const int from = move_from(m);
+    const int to = move_to(m);
+    const int piece = move_piece(m);
+    const int captured = move_captured(m);
+    const int type = move_type(m);
+    const auto& mover = zobrist_piece[Us];
+    const auto& other = zobrist_piece[Them];
+
+    u64 k = b.hash_key;
+    switch (type) {
+    case MOVE_QUIET:
+        k ^= mover[piece][from] ^ mover[piece][to];
+        break;
+    case MOVE_CAPTURE:
+        k ^= mover[piece][from] ^ mover[piece][to] ^ other[captured][to];
+        break;
+    case MOVE_CASTLE_QUEEN_SIDE:
+        k ^= mover[piece][from] ^ mover[piece][to] ^ mover[PIECE_ROOK][base] ^ mover[PIECE_ROOK][base + 3];
+        break;
+    case MOVE_CASTLE_KING_SIDE:
+        k ^= mover[piece][from] ^ mover[piece][to] ^ mover[PIECE_ROOK][base + 7] ^ mover[PIECE_ROOK][base + 5];
+        break;
+    case MOVE_EN_PASSANT:
+        k ^= mover[piece][from] ^ mover[piece][to] ^ other[captured][to + behind];
+        break;
+    case MOVE_PROMOTE_KNIGHT:
+    case MOVE_PROMOTE_BISHOP:
+    case MOVE_PROMOTE_ROOK:
+    case MOVE_PROMOTE_QUEEN:
+        k ^= mover[piece][from] ^ mover[promoted_piece(type)][to];
+        break;
+    case MOVE_CAPTURE_PROMOTE_KNIGHT:
+    case MOVE_CAPTURE_PROMOTE_BISHOP:
+    case MOVE_CAPTURE_PROMOTE_ROOK:
+    case MOVE_CAPTURE_PROMOTE_QUEEN:
+        k ^= mover[piece][from] ^ other[captured][to] ^ mover[promoted_piece(type)][to];
+        break;
+    default:
+        break;
+    }
+    k ^= key_white_move;
+    // Only the rights that changed flip their constants.
+    k ^= castling_terms(b.castling_K != undo.castling_K, b.castling_Q != undo.castling_Q,
+                        b.castling_k != undo.castling_k, b.castling_q != undo.castling_q);
+    if (undo.taking_passage_yes) k ^= taking_passage_term(undo.taking_passage_x, undo.taking_passage_y);
+    if (b.taking_passage_yes) k ^= taking_passage_term(b.taking_passage_x, b.taking_passage_y);
+    b.hash_key = k;
+}
+
+template void hash_key_after_move<WHITE>(Board*, Move, const UndoRecord&);
+template void hash_key_after_move<BLACK>(Board*, Move, const UndoRecord&);
+
+u64 key_after_pass(const Board* bitboard, u64 key) {
+    if (bitboard->taking_passage_yes) key ^= taking_passage_term(bitboard->taking_passage_x, bitboard->taking_passage_y);
+    return key ^ key_white_move;
+}
