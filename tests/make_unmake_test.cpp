@@ -50,7 +50,7 @@ TEST(MakeUnmake, EveryMoveOfEverySuitePositionRestoresTheRecordAndKeepsTheKeyExa
     init_tables_once();
     init_zobrist_keys();
     int positions = 0, moves_checked = 0;
-    for (const char* file : {"perftsuite.epd", "perft-marcel-sample.epd", "perft-traps.epd"}) {
+    for (const char* file : {"perft_suite.epd", "perft_marcel_sample.epd", "perft_traps.epd"}) {
         std::ifstream in(std::string(ORVEX_TEST_DATA) + "/" + file);
         std::string line;
         while (std::getline(in, line)) {

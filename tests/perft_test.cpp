@@ -82,15 +82,15 @@ TEST(Perft, KiwipeteToDepthFour) {
     EXPECT_EQ(perft(&board, 4), 4085603u);
 }
 
-TEST(Perft, ClassicSuite) { check_suite("perftsuite.epd", 127); }
+TEST(Perft, ClassicSuite) { check_suite("perft_suite.epd", 127); }
 
 // Positions picked from a large suite for castling rights, en-passant targets and pawns
 // about to promote.
-TEST(Perft, SampledSuiteWithCastlingEnPassantAndPromotions) { check_suite("perft-marcel-sample.epd", 120); }
+TEST(Perft, SampledSuiteWithCastlingEnPassantAndPromotions) { check_suite("perft_marcel_sample.epd", 120); }
 
 // Hand-picked traps: en passant that would expose the king (pinned capturer), en passant
 // out of check, castling that gives check, promotions out of check, under-promotions.
-TEST(Perft, SpecialCases) { check_suite("perft-traps.epd", 20); }
+TEST(Perft, SpecialCases) { check_suite("perft_traps.epd", 20); }
 
 TEST(Perft, DivideListsEveryLegalRootMoveWithItsSubtree) {
     set_position("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
