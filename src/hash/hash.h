@@ -43,13 +43,11 @@ public:
     void free_hash_table();
 
     // The search counter stamped on every store: 0 after "uci" and "ucinewgame", then once
-    // per "go" 1..251, wrapping to 1.
+    // per "go" 1..LAST_AGE, wrapping to 1.
+    static constexpr u8 LAST_AGE = 251;
     u8 age() const { return hash_age; }
     void set_age(u8 age) { hash_age = age; }
-    void advance_age() {
-        if (hash_age > 250) hash_age = 0;
-        ++hash_age;
-    }
+    void advance_age() { hash_age = hash_age >= LAST_AGE ? 1 : u8(hash_age + 1); }
 
     // A score comes back only when it decides the node for the side Us to move at remaining
     // depth horizon - ply; otherwise NO_HASH_SCORE.

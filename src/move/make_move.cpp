@@ -14,10 +14,8 @@ void make_move(Board* bitboard, const Move m, UndoRecord& undo) {
     b.taking_passage_yes = 0;  // x and y keep their values; they mean nothing without the flag
     b.colour_move = Us ^ 1;
 
-    const int from = move_from(m);
-    const int to = move_to(m);
-    const int type = move_type(m);
-    const int captured = move_captured(m);
+    // The moving piece is read from the board, not from the word.
+    const MoveFields f = fields_of(m);
 
     // A king move or a rook leaving its corner gives up castling on that side.
     auto lose_own_rights = [&](int moved) {
@@ -25,50 +23,50 @@ void make_move(Board* bitboard, const Move m, UndoRecord& undo) {
             side.own_queen_side() = 0;
             side.own_king_side() = 0;
         } else if (moved == PIECE_ROOK) {
-            if (from == base) side.own_queen_side() = 0;
-            if (from == base + 7) side.own_king_side() = 0;
+            if (f.from == base) side.own_queen_side() = 0;
+            if (f.from == base + 7) side.own_king_side() = 0;
         }
     };
     // A rook captured in its corner takes the opponent's right on that side with it.
     auto lose_their_rights = [&] {
-        if (captured == PIECE_ROOK) {
-            if (to == their_base) side.their_queen_side() = 0;
-            if (to == their_base + 7) side.their_king_side() = 0;
+        if (f.captured == PIECE_ROOK) {
+            if (f.to == their_base) side.their_queen_side() = 0;
+            if (f.to == their_base + 7) side.their_king_side() = 0;
         }
     };
 
-    switch (type) {
+    switch (f.type) {
     case MOVE_QUIET: {
-        side.toggle_own(from);
-        side.carry(from, to);
-        side.toggle_own(to);
-        const int moved = side.own_names()[to];
-        if (moved == PIECE_PAWN && to == from + 2 * SideView<Us>::forward) {
+        side.toggle_own(f.from);
+        side.carry(f.from, f.to);
+        side.toggle_own(f.to);
+        const int moved = side.own_names()[f.to];
+        if (moved == PIECE_PAWN && f.to == f.from + 2 * SideView<Us>::forward) {
             b.taking_passage_yes = 1;
-            b.taking_passage_x = u8(file_of(from));
-            b.taking_passage_y = u8(rank_of(from + SideView<Us>::forward));
+            b.taking_passage_x = u8(file_of(f.from));
+            b.taking_passage_y = u8(rank_of(f.from + SideView<Us>::forward));
         } else {
             lose_own_rights(moved);
         }
         break;
     }
     case MOVE_CAPTURE:
-        side.toggle_own(from);
-        side.toggle_opponent(to);
-        side.their_material() = u16(side.their_material() - piece_value[side.their_names()[to]]);
-        side.their_names()[to] = 0;
-        side.carry(from, to);
-        side.toggle_own(to);
-        lose_own_rights(side.own_names()[to]);
+        side.toggle_own(f.from);
+        side.toggle_opponent(f.to);
+        side.their_material() = u16(side.their_material() - piece_value[side.their_names()[f.to]]);
+        side.their_names()[f.to] = 0;
+        side.carry(f.from, f.to);
+        side.toggle_own(f.to);
+        lose_own_rights(side.own_names()[f.to]);
         lose_their_rights();
         break;
     case MOVE_CASTLE_QUEEN_SIDE:
     case MOVE_CASTLE_KING_SIDE: {
-        const int rook_from = type == MOVE_CASTLE_QUEEN_SIDE ? base : base + 7;
-        const int rook_to = type == MOVE_CASTLE_QUEEN_SIDE ? base + 3 : base + 5;
-        side.toggle_own(from);
-        side.carry(from, to);
-        side.toggle_own(to);
+        const int rook_from = f.type == MOVE_CASTLE_QUEEN_SIDE ? base : base + 7;
+        const int rook_to = f.type == MOVE_CASTLE_QUEEN_SIDE ? base + 3 : base + 5;
+        side.toggle_own(f.from);
+        side.carry(f.from, f.to);
+        side.toggle_own(f.to);
         side.toggle_own(rook_from);
         side.carry(rook_from, rook_to);
         side.toggle_own(rook_to);
@@ -77,40 +75,40 @@ void make_move(Board* bitboard, const Move m, UndoRecord& undo) {
         break;
     }
     case MOVE_EN_PASSANT: {
-        const int victim = to - SideView<Us>::forward;
-        side.toggle_own(from);
-        side.carry(from, to);
+        const int victim = f.to - SideView<Us>::forward;
+        side.toggle_own(f.from);
+        side.carry(f.from, f.to);
         side.toggle_opponent(victim);
         side.their_material() = u16(side.their_material() - piece_value[PIECE_PAWN]);
         side.their_names()[victim] = 0;
-        side.toggle_own(to);
+        side.toggle_own(f.to);
         break;
     }
     case MOVE_PROMOTE_KNIGHT:
     case MOVE_PROMOTE_BISHOP:
     case MOVE_PROMOTE_ROOK:
     case MOVE_PROMOTE_QUEEN: {
-        const int promoted = promoted_piece(type);
-        side.toggle_own(from);
-        side.own_names()[to] = u8(promoted);
-        side.own_names()[from] = 0;
+        const int promoted = promoted_piece(f.type);
+        side.toggle_own(f.from);
+        side.own_names()[f.to] = u8(promoted);
+        side.own_names()[f.from] = 0;
         side.own_material() = u16(side.own_material() + piece_value[promoted] - piece_value[PIECE_PAWN]);
-        side.toggle_own(to);
+        side.toggle_own(f.to);
         break;
     }
     case MOVE_CAPTURE_PROMOTE_KNIGHT:
     case MOVE_CAPTURE_PROMOTE_BISHOP:
     case MOVE_CAPTURE_PROMOTE_ROOK:
     case MOVE_CAPTURE_PROMOTE_QUEEN: {
-        const int promoted = promoted_piece(type);
-        side.toggle_own(from);
-        side.toggle_opponent(to);
+        const int promoted = promoted_piece(f.type);
+        side.toggle_own(f.from);
+        side.toggle_opponent(f.to);
         side.own_material() = u16(side.own_material() + piece_value[promoted] - piece_value[PIECE_PAWN]);
-        side.their_material() = u16(side.their_material() - piece_value[side.their_names()[to]]);
-        side.own_names()[to] = u8(promoted);
-        side.their_names()[to] = 0;
-        side.own_names()[from] = 0;
-        side.toggle_own(to);
+        side.their_material() = u16(side.their_material() - piece_value[side.their_names()[f.to]]);
+        side.own_names()[f.to] = u8(promoted);
+        side.their_names()[f.to] = 0;
+        side.own_names()[f.from] = 0;
+        side.toggle_own(f.to);
         lose_their_rights();
         break;
     }

@@ -9,42 +9,38 @@ void hash_key_after_move(Board* bitboard, const Move m, const UndoRecord& undo) 
     constexpr int base = Us == WHITE ? 0 : 56;
     constexpr int behind = Us == WHITE ? -8 : 8;  // from an en-passant target to its victim
     Board& b = *bitboard;
-    const int from = move_from(m);
-    const int to = move_to(m);
-    const int piece = move_piece(m);
-    const int captured = move_captured(m);
-    const int type = move_type(m);
+    const MoveFields f = fields_of(m);
     const auto& mover = zobrist_piece[Us];
     const auto& other = zobrist_piece[Them];
 
     u64 k = b.hash_key;
-    switch (type) {
+    switch (f.type) {
     case MOVE_QUIET:
-        k ^= mover[piece][from] ^ mover[piece][to];
+        k ^= mover[f.piece][f.from] ^ mover[f.piece][f.to];
         break;
     case MOVE_CAPTURE:
-        k ^= mover[piece][from] ^ mover[piece][to] ^ other[captured][to];
+        k ^= mover[f.piece][f.from] ^ mover[f.piece][f.to] ^ other[f.captured][f.to];
         break;
     case MOVE_CASTLE_QUEEN_SIDE:
-        k ^= mover[piece][from] ^ mover[piece][to] ^ mover[PIECE_ROOK][base] ^ mover[PIECE_ROOK][base + 3];
+        k ^= mover[f.piece][f.from] ^ mover[f.piece][f.to] ^ mover[PIECE_ROOK][base] ^ mover[PIECE_ROOK][base + 3];
         break;
     case MOVE_CASTLE_KING_SIDE:
-        k ^= mover[piece][from] ^ mover[piece][to] ^ mover[PIECE_ROOK][base + 7] ^ mover[PIECE_ROOK][base + 5];
+        k ^= mover[f.piece][f.from] ^ mover[f.piece][f.to] ^ mover[PIECE_ROOK][base + 7] ^ mover[PIECE_ROOK][base + 5];
         break;
     case MOVE_EN_PASSANT:
-        k ^= mover[piece][from] ^ mover[piece][to] ^ other[captured][to + behind];
+        k ^= mover[f.piece][f.from] ^ mover[f.piece][f.to] ^ other[f.captured][f.to + behind];
         break;
     case MOVE_PROMOTE_KNIGHT:
     case MOVE_PROMOTE_BISHOP:
     case MOVE_PROMOTE_ROOK:
     case MOVE_PROMOTE_QUEEN:
-        k ^= mover[piece][from] ^ mover[promoted_piece(type)][to];
+        k ^= mover[f.piece][f.from] ^ mover[promoted_piece(f.type)][f.to];
         break;
     case MOVE_CAPTURE_PROMOTE_KNIGHT:
     case MOVE_CAPTURE_PROMOTE_BISHOP:
     case MOVE_CAPTURE_PROMOTE_ROOK:
     case MOVE_CAPTURE_PROMOTE_QUEEN:
-        k ^= mover[piece][from] ^ other[captured][to] ^ mover[promoted_piece(type)][to];
+        k ^= mover[f.piece][f.from] ^ other[f.captured][f.to] ^ mover[promoted_piece(f.type)][f.to];
         break;
     default:
         break;

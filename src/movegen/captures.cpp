@@ -4,6 +4,10 @@
 
 namespace {
 
+// Plain captures: the most valuable victim first, and among equal victims the cheapest
+// attacker (piece codes rise with value, the king last).
+constexpr int capture_score(int victim, int attacker) { return victim * 10 - attacker; }
+
 template <u8 Us>
 void add_pawn_captures(MoveList& list, const Board& b, int s) {
     constexpr u8 Them = Us ^ 1;
@@ -26,7 +30,7 @@ void add_pawn_captures(MoveList& list, const Board& b, int s) {
         for (Bitboard t = pawn_attacks[s] & targets; t;) {
             const int to = pop_lowest(t);
             append_move(list, pack_move(PIECE_PAWN, to, s, MOVE_CAPTURE, their_names[to]),
-                        their_names[to] * 10 - PIECE_PAWN);
+                        capture_score(their_names[to], PIECE_PAWN));
         }
     }
 
@@ -53,7 +57,7 @@ void add_piece_captures(MoveList& list, const Board& b, int piece, int s, Bitboa
     const auto& their_names = names_of<Them>(b);
     for (Bitboard t = reach & occupancy_of<Them>(b); t;) {
         const int to = pop_lowest(t);
-        append_move(list, pack_move(piece, to, s, MOVE_CAPTURE, their_names[to]), their_names[to] * 10 - piece);
+        append_move(list, pack_move(piece, to, s, MOVE_CAPTURE, their_names[to]), capture_score(their_names[to], piece));
     }
 }
 

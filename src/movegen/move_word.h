@@ -29,6 +29,12 @@ constexpr int move_from(Move m) { return (m >> 12) & 63; }
 constexpr int move_to(Move m) { return (m >> 18) & 63; }
 constexpr int move_piece(Move m) { return (m >> 24) & 7; }
 
+// All fields at once, for the code that needs most of them.
+struct MoveFields {
+    int piece, to, from, type, captured;
+};
+constexpr MoveFields fields_of(Move m) { return {move_piece(m), move_to(m), move_from(m), move_type(m), move_captured(m)}; }
+
 // The promotion types count up from the knight in the piece codes' order, 12 for a push and
 // 22 for a capture: the last digit is the new piece's code.
 constexpr int promoted_piece(int move_type) { return move_type % 10; }

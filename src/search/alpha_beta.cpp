@@ -78,14 +78,18 @@ int null_move(u8 horizon, Board* bitboard, int alpha, int beta, u8 ply, int last
 
 }  // namespace
 
+// A position can come back with the same side to move at the earliest four plies later.
+// From that ply on the path alone is searched; before it, the game's positions are.
+constexpr int REPETITION_DISTANCE = 4;
+
 bool is_repetition(u8 ply) {
     const u64 key = path[ply].key;
-    if (ply >= 4) {
-        for (int k = ply - 4; k >= 0; k -= 2)
+    if (ply >= REPETITION_DISTANCE) {
+        for (int k = ply - REPETITION_DISTANCE; k >= 0; k -= 2)
             if (path[k].key == key) return true;
         return false;
     }
-    for (int j = game_history_count + ply - 4; j >= 0; j -= 2)
+    for (int j = game_history_count + ply - REPETITION_DISTANCE; j >= 0; j -= 2)
         if (game_history[j] == key) return true;
     return false;
 }
