@@ -7,6 +7,7 @@
 #include "board_fixture.h"
 #include "board/game_history.h"
 #include "board/position_key.h"
+#include "movegen/all_moves.h"
 #include "uci/command_loop.h"
 
 namespace {
@@ -181,3 +182,51 @@ INSTANTIATE_TEST_SUITE_P(
         FenCase{"pawns on their own back rank stay", "position fen p3k3/8/8/8/8/8/8/P3K3 w - - 0 1", 1, 0, 0, 0, 0,
                 4, ""}),
     [](const testing::TestParamInfo<FenCase>& info) { return "case_" + std::to_string(info.index); });
+
+// A castling right needs its king at home and its rook in the corner; the text's other
+// claims are dropped, and no castling move can then be generated without its rook.
+struct CastlingCase {
+    const char* fen;
+    const char* rights;  // the rights kept, as in a FEN
+};
+
+class CastlingRights : public testing::TestWithParam<CastlingCase> {};
+
+TEST_P(CastlingRights, AreKeptOnlyWithKingAndRookAtHome) {
+    const CastlingCase& c = GetParam();
+    EXPECT_EQ(set_position(c.fen), "");
+    std::string kept;
+    if (board.castling_K) kept += 'K';
+    if (board.castling_Q) kept += 'Q';
+    if (board.castling_k) kept += 'k';
+    if (board.castling_q) kept += 'q';
+    EXPECT_EQ(kept, c.rights);
+
+    for (const u8 side : {WHITE, BLACK}) {
+        board.colour_move = side;
+        MoveList list;
+        generate_moves_of_side_to_move(list, &board);
+        for (int i = 0; i < list.move_count; ++i) {
+            const int type = move_type(list.moves[i]);
+            if (type != MOVE_CASTLE_QUEEN_SIDE && type != MOVE_CASTLE_KING_SIDE) continue;
+            const int corner = (side == WHITE ? 0 : 56) + (type == MOVE_CASTLE_KING_SIDE ? 7 : 0);
+            EXPECT_EQ((side == WHITE ? board.white_name_from_coord : board.black_name_from_coord)[corner], PIECE_ROOK)
+                << square_text(move_from(list.moves[i])) << square_text(move_to(list.moves[i]));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fen, CastlingRights,
+    testing::Values(CastlingCase{"4k3/8/8/8/8/8/8/4K3 w KQkq - 0 1", ""},
+                    CastlingCase{"r3k2r/8/8/8/8/8/8/4K2R w KQkq - 0 1", "Kkq"},
+                    CastlingCase{"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "KQkq"},
+                    CastlingCase{"r3k2r/8/8/8/8/8/8/4K2R b KQkq - 0 1", "Kkq"},   // no a1 rook
+                    CastlingCase{"r3k2r/8/8/8/8/8/8/R3K3 b KQkq - 0 1", "Qkq"},   // no h1 rook
+                    CastlingCase{"4k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "KQk"},   // no a8 rook
+                    CastlingCase{"r3k3/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "KQq"},   // no h8 rook
+                    CastlingCase{"r3k2r/8/8/8/8/8/8/R4K1R w KQkq - 0 1", "kq"},   // king off e1
+                    CastlingCase{"r2k3r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "KQ"},   // king off e8
+                    CastlingCase{"r3k2r/8/8/8/8/8/8/r3K2R w KQkq - 0 1", "Kkq"},  // a black rook on a1
+                    CastlingCase{"r3k2N/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "KQq"}), // a knight on h8
+    [](const testing::TestParamInfo<CastlingCase>& info) { return "case_" + std::to_string(info.index); });

@@ -172,3 +172,17 @@ TEST(SearchSession, LinesArrivingDuringASearchOtherThanStopQuitIsreadyAreDropped
     ASSERT_TRUE(engine.read_until_text("readyok"));
     EXPECT_EQ(engine.output().find("id name", 10), std::string::npos);
 }
+
+// Castling rights that the FEN claims without the king and rook at home are dropped: with
+// the king in the corner, castling once played the king's own square as the rook's and
+// left the board corrupted (the root's self-check printed "white test_..." lines).
+TEST(SearchSession, CastlingRightsWithoutTheirPiecesLeaveTheBoardIntact) {
+    for (const char* fen : {"4k3/8/8/8/8/8/8/7K w K - 0 1", "k7/8/8/8/8/8/8/K7 w Q - 0 1",
+                            "4k3/8/8/8/8/8/8/4K3 w KQkq - 0 1", "r3k2r/8/8/8/8/8/8/4K2R w KQkq - 0 1",
+                            "r3k2r/8/8/8/8/8/8/R3K3 b KQkq - 0 1", "7k/8/8/8/8/8/8/R3K2R b KQkq - 0 1"}) {
+        const std::string out = search(std::string("position fen ") + fen, "go depth 5");
+        EXPECT_EQ(out.find("white test_"), std::string::npos) << fen;
+        EXPECT_EQ(out.find("ERROR"), std::string::npos) << fen;
+        EXPECT_EQ(lines_starting(out, "bestmove").size(), 1u) << fen;
+    }
+}

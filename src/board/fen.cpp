@@ -30,6 +30,18 @@ bool placeable(int colour, int code, int row, int file) {
     return true;
 }
 
+// Castling moves king and rook from their home squares, and nothing else checks that they
+// stand there: a right the text claims without them is dropped. Interfaces do send such
+// texts, and the position stays usable.
+template <u8 C>
+void keep_possible_castling(Board& b) {
+    constexpr int base = C == WHITE ? 0 : 56;  // a1 or a8
+    const auto& names = names_of<C>(b);
+    const bool king_home = names[base + 4] == PIECE_KING;
+    if (!king_home || names[base] != PIECE_ROOK) queen_side_castling<C>(b) = 0;
+    if (!king_home || names[base + 7] != PIECE_ROOK) king_side_castling<C>(b) = 0;
+}
+
 }  // namespace
 
 void read_fen(Board* bitboard, std::string_view line) {
@@ -71,6 +83,8 @@ void read_fen(Board* bitboard, std::string_view line) {
     b.all_piece = b.all_white_piece | b.all_black_piece;
 
     auto finish = [&] {
+        keep_possible_castling<WHITE>(b);
+        keep_possible_castling<BLACK>(b);
         if (dropped) out("WARNING ! fen error\n");
     };
     while (i < end && line[i] == ' ') ++i;

@@ -14,6 +14,7 @@ constexpr std::size_t FEN_START_INDEX = 13;
 
 // Clears the board and reads placement, side, castling and en-passant fields from the line;
 // stops quietly at the end of the line. Pieces that would land off the board (or a pawn on
-// its own promotion rank) are not placed, and one "WARNING ! fen error" line says so.
+// its own promotion rank) are not placed, and one "WARNING ! fen error" line says so. A
+// castling right is kept only while its king and rook stand on their home squares.
 // Sets neither hash_key nor the material sums.
 void read_fen(Board* bitboard, std::string_view line);
