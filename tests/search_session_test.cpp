@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -184,5 +185,22 @@ TEST(SearchSession, CastlingRightsWithoutTheirPiecesLeaveTheBoardIntact) {
         EXPECT_EQ(out.find("white test_"), std::string::npos) << fen;
         EXPECT_EQ(out.find("ERROR"), std::string::npos) << fen;
         EXPECT_EQ(lines_starting(out, "bestmove").size(), 1u) << fen;
+    }
+}
+
+// A complete iteration's line is shown whole: as many moves as its length, which the
+// line also gives as "seldepth".
+TEST(SearchSession, CompleteIterationsShowTheirWholeLine) {
+    for (const char* fen : {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+                            "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", "k7/8/2K5/8/8/8/8/7R w - - 0 1"}) {
+        const std::string out = search(std::string("position fen ") + fen, "go depth 7");
+        for (const std::string& line : lines_starting(out, "info  nps ")) {
+            const std::size_t at = line.find(" seldepth ");
+            const int length = std::stoi(line.substr(at + 10));
+            std::istringstream pv(line.substr(line.find(" pv ") + 4));
+            int moves = 0;
+            for (std::string m; pv >> m;) ++moves;
+            EXPECT_EQ(moves, length) << line;
+        }
     }
 }

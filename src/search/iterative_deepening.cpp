@@ -4,6 +4,7 @@
 #include "board/position_key.h"
 #include "ground/output.h"
 #include "ground/platform.h"
+#include "move/legal_moves.h"
 #include "search/poll.h"
 #include "search/pv.h"
 #include "search/root.h"
@@ -43,7 +44,11 @@ void iterative_deepening(Board* bitboard, const SearchPlan& plan, const SearchIo
         const double elapsed = elapsed_seconds();
         searched = true;
         test_deepening(bitboard, material_at_start, key_at_start);
-        io.report_iteration(PV_search, bitboard->colour_move, s.nodes + s.nodes_root, depth, score, elapsed);
+        // An iteration cut short can leave moves of abandoned subtrees in its line: the line
+        // is shown only as far as its moves are legal one after another. Its score, depth
+        // and counts are shown as they are.
+        const u8 shown = s.stop_search ? u8(legal_prefix(bitboard, PV_search.move, PV_search.length)) : PV_search.length;
+        io.report_iteration(PV_search, shown, bitboard->colour_move, s.nodes + s.nodes_root, depth, score, elapsed);
         if (score > MATE_THRESHOLD || score < -MATE_THRESHOLD) break;
         if (plan.budget && elapsed > *plan.budget && depth >= BUDGET_MIN_DEPTH) break;
         if (deadline_passed(s.clock_now)) break;

@@ -15,8 +15,10 @@ struct SearchIo {
     // After each root move while no stop is pending: the root's best score and line so far,
     // its colour (the point of view), and the legal root moves made so far.
     void (*report_root_move)(i32 score, u8 depth, u8 colour, const PV_line& line, u64 nodes_root);
-    // After each iteration: `colour` moves at the root, `line` is the iteration's line.
-    void (*report_iteration)(const PV_line& line, u8 colour, u64 node_total, u8 depth, i32 score, double elapsed);
+    // After each iteration: `colour` moves at the root, `line` is the iteration's line, of
+    // which the first `shown` moves are written.
+    void (*report_iteration)(const PV_line& line, u8 shown, u8 colour, u64 node_total, u8 depth, i32 score,
+                             double elapsed);
     // Once, at the end. `searched`: whether any iteration ran.
     void (*report_bestmove)(Board* bitboard, const PV_line& line, bool searched);
 };

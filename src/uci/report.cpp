@@ -75,7 +75,7 @@ void report_root_move(i32 score, u8 depth, u8 colour, const PV_line& line, u64 n
     out_flush();
 }
 
-void report_iteration(const PV_line& line, u8 colour, u64 node_total, u8 depth, i32 score, double elapsed) {
+void report_iteration(const PV_line& line, u8 shown, u8 colour, u64 node_total, u8 depth, i32 score, double elapsed) {
     const auto nps = i64(double(i64(node_total)) / elapsed);
     out("info  nps ");
     out_int(i32(u32(u64(nps))));
@@ -87,7 +87,7 @@ void report_iteration(const PV_line& line, u8 colour, u64 node_total, u8 depth, 
     out(" nodes ");
     out_uint(node_total);
     out(" pv ");
-    for (int k = 0; k < line.length; ++k) {
+    for (int k = 0; k < shown; ++k) {
         write_move(line.move[k], MoveSuffix::promotion);
         out(" ");
     }

@@ -13,7 +13,7 @@ extern u8 last_report_depth;
 
 void report_currmove(Move move, u8 move_number, u8 depth);
 void report_root_move(i32 score, u8 depth, u8 colour, const PV_line& line, u64 nodes_root);
-void report_iteration(const PV_line& line, u8 colour, u64 node_total, u8 depth, i32 score, double elapsed);
+void report_iteration(const PV_line& line, u8 shown, u8 colour, u64 node_total, u8 depth, i32 score, double elapsed);
 // `searched`: whether any iteration ran. Never names an illegal move: "0000" when the side to
 // move has none, the first legal move when the line's first move is not one.
 void report_bestmove(Board* bitboard, const PV_line& line, bool searched);
