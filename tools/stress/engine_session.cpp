@@ -590,10 +590,7 @@ void EngineSession::overlong_line_idle() {
 void EngineSession::expect_exit(int status, std::int64_t since_us, Samples& time_to_exit) {
     const std::int64_t deadline = since_us + std::int64_t(timeouts_.ms(EXIT_TIMEOUT_MS) * 1000);
     pump_until(deadline, [] { return false; });
-    while (process_.running() && now_us() < deadline) {
-        process_.poll_exit();
-        if (process_.running()) ::usleep(500);
-    }
+    process_.wait_exit(deadline);
     if (process_.running()) {
         fault("hang", "the engine did not end " + std::to_string(timeouts_.ms(EXIT_TIMEOUT_MS)) + " ms after its end was asked for");
         abandon();

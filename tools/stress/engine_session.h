@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "stress/child_process.h"
+#include "child_process/child_process.h"
 #include "stress/legal_view.h"
 #include "stress/stats.h"
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "stress/child_process.h"
+#include "child_process/child_process.h"
 
 class PerftOracle {
 public:

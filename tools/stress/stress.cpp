@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "stress/child_process.h"
+#include "child_process/child_process.h"
 #include "stress/engine_session.h"
 #include "stress/legal_view.h"
 #include "stress/perft_oracle.h"

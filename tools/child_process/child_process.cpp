@@ -1,4 +1,4 @@
-#include "stress/child_process.h"
+#include "child_process/child_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -21,13 +21,14 @@ ChildProcess::~ChildProcess() {
     if (errors_from_child_ >= 0) ::close(errors_from_child_);
 }
 
-bool ChildProcess::start(const std::vector<std::string>& argv) {
+bool ChildProcess::start(const std::vector<std::string>& argv, ErrorOutput errors) {
     // A child that dies while we write must not take the driver down with it.
     ::signal(SIGPIPE, SIG_IGN);
-    int in[2], out[2], err[2];
+    const bool capture = errors == ErrorOutput::capture;
+    int in[2], out[2], err[2] = {-1, -1};
     if (::pipe2(in, O_CLOEXEC) != 0) return false;
     if (::pipe2(out, O_CLOEXEC) != 0) return false;
-    if (::pipe2(err, O_CLOEXEC) != 0) return false;
+    if (capture && ::pipe2(err, O_CLOEXEC) != 0) return false;
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -36,13 +37,13 @@ bool ChildProcess::start(const std::vector<std::string>& argv) {
     if (pid_ == 0) {
         ::dup2(in[0], 0);
         ::dup2(out[1], 1);
-        ::dup2(err[1], 2);
+        if (capture) ::dup2(err[1], 2);
         ::execvp(args[0], args.data());
         ::_exit(127);
     }
     ::close(in[0]);
     ::close(out[1]);
-    ::close(err[1]);
+    if (capture) ::close(err[1]);
     to_child_ = in[1];
     from_child_ = out[0];
     errors_from_child_ = err[0];
@@ -108,16 +109,19 @@ OutputLine ChildProcess::pop_line() {
     return line;
 }
 
-bool ChildProcess::write(std::string_view bytes) {
+bool ChildProcess::write(std::string_view bytes, std::int64_t stall_us) {
+    std::int64_t progress_us = now_us();
     while (!bytes.empty()) {
         if (to_child_ < 0) return false;
         const ssize_t n = ::write(to_child_, bytes.data(), bytes.size());
         if (n > 0) {
             bytes.remove_prefix(std::size_t(n));
+            progress_us = now_us();
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno != EAGAIN) return false;
+        if (stall_us >= 0 && now_us() - progress_us > stall_us) return false;
         // The pipe is full: take the child's output so that it can go on reading.
         pollfd p[2] = {{to_child_, POLLOUT, 0}, {from_child_, POLLIN, 0}};
         if (::poll(p, from_child_ >= 0 ? 2 : 1, 1000) < 0 && errno != EINTR) return false;
@@ -147,6 +151,14 @@ const ExitState& ChildProcess::poll_exit() {
         }
     }
     return exit_;
+}
+
+const ExitState& ChildProcess::wait_exit(std::int64_t deadline_us) {
+    while (running() && now_us() < deadline_us) {
+        poll_exit();
+        if (running()) ::usleep(500);
+    }
+    return poll_exit();
 }
 
 void ChildProcess::kill_now() {

@@ -1,6 +1,7 @@
-// A program run as a child over three pipes, the way an interface runs an engine: lines
-// go to its standard input, its standard output is split into lines stamped with the
-// moment they were read, its standard error is kept whole, and its end is observed.
+// A program run as a child over pipes, the way an interface runs an engine: lines go to
+// its standard input, its standard output is split into lines stamped with the moment they
+// were read, its standard error is kept whole (or left to the parent's), and its end is
+// observed. The stress tool and the tests that drive the binary both run the engine so.
 #pragma once
 
 #include <sys/types.h>
@@ -25,6 +26,9 @@ struct ExitState {
     int signal = 0;
 };
 
+// Where the child's standard error goes: into error_text(), or to the parent's own.
+enum class ErrorOutput { capture, inherit };
+
 class ChildProcess {
 public:
     ChildProcess() = default;
@@ -34,11 +38,12 @@ public:
 
     // argv[0] is the program path. Every descriptor the parent keeps is close-on-exec, so a
     // later child never holds another child's input open (which would hide its end of input).
-    bool start(const std::vector<std::string>& argv);
+    bool start(const std::vector<std::string>& argv, ErrorOutput errors = ErrorOutput::capture);
 
     // Writes all bytes, reading the child's output meanwhile so neither side can block the
-    // other. False when the input is closed or the child has gone.
-    bool write(std::string_view bytes);
+    // other. False when the input is closed, the child has gone, or (with stall_us >= 0) the
+    // child has taken no byte for that long.
+    bool write(std::string_view bytes, std::int64_t stall_us = -1);
     void close_input();
     bool input_open() const { return to_child_ >= 0; }
 
@@ -49,12 +54,15 @@ public:
     OutputLine pop_line();
     // True once standard output has ended and every stored line has been taken.
     bool output_ended() const { return stdout_closed_ && lines_.empty(); }
-    // Bytes written after the last line feed when the output ended (normally none).
+    // Bytes read after the last line feed: a line still being written, or, once the output
+    // has ended, its unterminated end (normally none).
     const std::string& unterminated() const { return partial_; }
     const std::string& error_text() const { return stderr_text_; }
 
     // Reaps the child if it has ended; never blocks.
     const ExitState& poll_exit();
+    // Reaps the child once it ends, waiting no later than deadline_us (of now_us()).
+    const ExitState& wait_exit(std::int64_t deadline_us);
     bool running() const { return pid_ > 0 && !reaped_; }
     void kill_now();
     pid_t pid() const { return pid_; }
