@@ -11,6 +11,8 @@
 
 namespace {
 
+// The replies are written out here rather than taken from the engine's code: they are what
+// the engine is held to.
 const std::string QUIT_MESSAGE = "Orvex: quit command. I am terminated.";
 const std::string UNKNOWN_REPLY = "WARNING ! Unknown command";
 const std::string MOVES_ERROR = "WARNING ! moves error";
@@ -47,6 +49,8 @@ std::vector<std::string> words(const std::string& line) {
     return list;
 }
 
+// Stricter than the engine's reader of input numbers, which takes any text: a number in a
+// reply must be digits only.
 bool is_integer(const std::string& text) {
     std::size_t k = text.size() > 1 && text[0] == '-' ? 1 : 0;
     if (k == text.size()) return false;
@@ -385,7 +389,7 @@ void EngineSession::check_bestmove(const std::string& t, std::int64_t at_us) {
         fault("bestmove", "illegal '" + t + "'");
         return;
     }
-    if (found->type == MOVE_CASTLE_KING_SIDE || found->type == MOVE_CASTLE_QUEEN_SIDE) ++stats_.bestmove_castling;
+    if (is_castling(found->type)) ++stats_.bestmove_castling;
     if (found->type == MOVE_EN_PASSANT) ++stats_.bestmove_en_passant;
     if (is_promotion(found->type)) ++stats_.bestmove_promotion;
 

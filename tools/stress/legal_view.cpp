@@ -12,6 +12,7 @@
 #include "ground/output.h"
 
 bool is_promotion(int move_type) { return move_type >= MOVE_PROMOTE_KNIGHT; }
+bool is_castling(int move_type) { return move_type == MOVE_CASTLE_KING_SIDE || move_type == MOVE_CASTLE_QUEEN_SIDE; }
 
 LegalView::LegalView() {
     output_capture(&sink_);

@@ -53,3 +53,4 @@ private:
 };
 
 bool is_promotion(int move_type);
+bool is_castling(int move_type);

@@ -25,6 +25,7 @@
 #include "stress/legal_view.h"
 #include "stress/perft_oracle.h"
 #include "stress/stats.h"
+#include "uci/command_loop.h"
 
 namespace {
 
@@ -143,6 +144,7 @@ std::string clock_words(int white, int black, int winc, int binc, int movestogo)
 }
 
 // The engine's hard limit with a clock: half the mover's time less 50 ms, never negative.
+// Stated here, not taken from the engine's time allocation, which it checks.
 double clock_limit(int remaining_ms) { return std::max(0, remaining_ms / 2 - 50); }
 
 SearchPlan make_plan(Random& r, bool white_to_move) {
@@ -231,13 +233,9 @@ SearchPlan make_plan(Random& r, bool white_to_move) {
     return p;
 }
 
-// The table size a setoption line asks for, in MB; 0 when the line changes nothing.
-int requested_table_mb(const std::string& line) {
-    const std::size_t at = line.find("Hash value ");
-    if (at == std::string::npos) return 0;
-    const int n = std::atoi(line.c_str() + at + 11) & 0xFFFF;  // the engine keeps the low 16 bits
-    return n == 0 ? 0 : std::min(n, 1024);
-}
+// The table size a setoption line asks for, in MB; 0 when the line changes nothing. The
+// line is read as the engine reads it: what is checked is the table the engine then holds.
+int requested_table_mb(const std::string& line) { return std::min<int>(parse_hash_value(line), 1024); }
 
 std::string hash_line(Random& r, int max_hash, bool& resizes) {
     static const std::vector<std::string> ignored = {
@@ -258,7 +256,7 @@ std::string hash_line(Random& r, int max_hash, bool& resizes) {
 const LegalMove& random_move(Random& r, const std::vector<LegalMove>& legal) {
     std::vector<const LegalMove*> special, captures, double_pushes;
     for (const LegalMove& m : legal) {
-        if (m.type == MOVE_CASTLE_KING_SIDE || m.type == MOVE_CASTLE_QUEEN_SIDE || m.type == MOVE_EN_PASSANT || is_promotion(m.type))
+        if (is_castling(m.type) || m.type == MOVE_EN_PASSANT || is_promotion(m.type))
             special.push_back(&m);
         else if (m.capture)
             captures.push_back(&m);
@@ -398,7 +396,7 @@ private:
     void count_position_features() {
         bool castling = false, en_passant = false, promotion = false;
         for (const LegalMove& m : view_.moves()) {
-            castling |= m.type == MOVE_CASTLE_KING_SIDE || m.type == MOVE_CASTLE_QUEEN_SIDE;
+            castling |= is_castling(m.type);
             en_passant |= m.type == MOVE_EN_PASSANT;
             promotion |= is_promotion(m.type);
         }
