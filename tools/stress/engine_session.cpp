@@ -309,11 +309,9 @@ void EngineSession::check_root_line(const std::string& t) {
     if (plan_->trusted) {
         const std::vector<LegalMove> played = view_.legal_prefix(pv);
         stats_.pv_moves_checked += played.size();
+        // A root move is reported only when its search was not cut, so its line is whole.
         if (played.size() != pv.size()) {
-            // A cut iteration is reported like a complete one, with the line its unwinding
-            // left behind; only its bestmove is bound to be legal.
-            if (!search_may_be_cut_)
-                fault("pv", "move " + std::to_string(played.size() + 1) + " of the line is illegal: '" + t + "'");
+            fault("pv", "move " + std::to_string(played.size() + 1) + " of the line is illegal: '" + t + "'");
             return;
         }
         // Quiet moves, captures and castling carry one blank more than the other moves.
@@ -347,7 +345,7 @@ void EngineSession::check_iteration(const std::string& t) {
     if (t != rebuilt) fault("report", "iteration line not in the reply format: '" + shown(t) + "'");
     const std::vector<LegalMove> played = plan_->trusted ? view_.legal_prefix(pv) : std::vector<LegalMove>();
     stats_.pv_moves_checked += played.size();
-    if (plan_->trusted && played.size() != pv.size() && !search_may_be_cut_)
+    if (plan_->trusted && played.size() != pv.size())
         fault("pv", "move " + std::to_string(played.size() + 1) + " of the iteration's line is illegal: '" + t + "'");
     const int depth = int(integer(w[4]));
     if (last_iteration_mate_) fault("report", "an iteration after a mate score: '" + t + "'");
@@ -355,7 +353,11 @@ void EngineSession::check_iteration(const std::string& t) {
         fault("report", "iteration depth " + w[4] + " where " + std::to_string(next_iteration_) + " was due");
     const int limit = plan_->depth_limit >= 0 ? plan_->depth_limit : 50;
     if (depth > limit) fault("report", "iteration " + w[4] + " beyond the depth limit " + std::to_string(limit));
-    if (integer(w[6]) != long(pv.size()) || (kind == "mate" && std::llabs(score) != long(pv.size())))
+    // A cut iteration shows its line only as far as it is legal; seldepth and a mate
+    // distance still give the length the search recorded.
+    const long length = integer(w[6]);
+    const bool shortened = search_may_be_cut_ && long(pv.size()) < length;
+    if ((length != long(pv.size()) && !shortened) || (kind == "mate" && std::llabs(score) != length))
         fault("report", "seldepth or mate distance differs from the line's length: '" + t + "'");
     next_iteration_ = depth + 1;
     last_iteration_ = depth;
