@@ -6,10 +6,10 @@
 // Where the fuzzer must part from the real process, it does so at the edges only:
 // - the end of the process ("quit", a "go" without a limit, a table use before "uci") ends
 //   the session instead, through the process's end handler;
-// - a search looks at its input every POLL_EVERY White nodes instead of every 50001, and
-//   the searches of one command stop after LOOKS_PER_COMMAND looks as if "stop" had arrived,
-//   so that no "go" runs long; a session ends once its evaluations pass EVALUATION_BUDGET
-//   (see the evaluate() wrapper);
+// - a search looks at its input every POLL_EVERY White nodes instead of every 50001, and a
+//   capture-only search after CAPTURE_LOOK_EVERY nodes in a row instead of 131072; the
+//   searches of one command stop after LOOKS_PER_COMMAND looks as if "stop" had arrived, so
+//   that no "go" runs long;
 // - Hash sizes above MAX_HASH_MEGABYTES are asked as that size;
 // - the input's end is seen as "nothing waiting" rather than as a closed pipe.
 // Every session starts from the state of a freshly started process, so a finding replays
@@ -18,7 +18,6 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -45,20 +44,17 @@
 namespace {
 
 constexpr unsigned POLL_EVERY = 500;
+constexpr unsigned CAPTURE_LOOK_EVERY = 1000;
 constexpr unsigned LOOKS_PER_COMMAND = 3;
-constexpr unsigned long EVALUATION_BUDGET = 300000;  // per session
 constexpr std::uint16_t MAX_HASH_MEGABYTES = 2;
 // The whole script waits in the pipe at once, as if the interface had written it in one go.
 constexpr int PIPE_BYTES = 1 << 20;
 
 int script_writer = -1;  // the interface's end of the engine's standard input
 std::string engine_output;
-std::jmp_buf session_end;
 bool in_session = false;
 unsigned looks = 0;
-unsigned long evaluations = 0;
 bool echo = false;  // ORVEX_FUZZ_ECHO set: the engine's output goes to stderr, for replays
-// Namespace-scope, not locals of run_session: the jump out of exit() skips destructors.
 char line_buffer[LINE_BUFFER_SIZE];
 std::string line;
 std::string capped_line;
@@ -139,11 +135,13 @@ std::string_view capped(std::string_view text) {
     return capped_line;
 }
 
+// Thrown where the engine would end its process.
+struct SessionEnd {};
+
 void run_session(std::string_view script) {
     load_script(script.substr(0, readable_length(script)));
     in_session = true;
-    evaluations = 0;
-    if (setjmp(session_end) == 0) {
+    try {
         // The command loop, with "nothing waiting" in place of the end of input.
         while (bytes_waiting() > 0) {
             // The reader cannot fail on the lines load_script leaves; if it did, it would stay
@@ -153,6 +151,7 @@ void run_session(std::string_view script) {
             looks = 0;
             dispatch_command(capped(line));
         }
+    } catch (const SessionEnd&) {
     }
     in_session = false;
     out_flush();
@@ -166,21 +165,9 @@ void run_session(std::string_view script) {
 }  // namespace
 
 // The engine ends its process on "quit" and on fatal errors; here that ends the session.
-// The frames it leaves hold no objects with destructors (the paths are the dispatcher, the
-// "go" handler, the table operations and the search's poll).
 [[noreturn]] void end_session(int status) {
     if (!in_session) std::exit(status);
-    std::longjmp(session_end, 1);
-}
-
-// evaluate(), called at every node of the capture-only search and by the static cut-off.
-// That search never looks at its input, so no "stop" reaches it, and with many heavy pieces on
-// the board one "go" can run for minutes: an interface would give up on such an engine, and
-// so does the session once its evaluations pass EVALUATION_BUDGET.
-extern "C" int __real__Z8evaluatePK5Board(const Board* bitboard);
-extern "C" int __wrap__Z8evaluatePK5Board(const Board* bitboard) {
-    if (++evaluations > EVALUATION_BUDGET) std::longjmp(session_end, 1);
-    return __real__Z8evaluatePK5Board(bitboard);
+    throw SessionEnd{};
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -193,7 +180,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     script_writer = fds[1];
     init_attack_tables_once();
     set_end_process_handler(end_session);
-    poll_interval = POLL_EVERY - 1;
+    look_intervals = {POLL_EVERY - 1, CAPTURE_LOOK_EVERY};
     go_search_io.look_at_input = look_and_count;
     output_capture(&engine_output);
     // Room up front, so that one input's allocations match its releases (see run_session).

@@ -31,6 +31,9 @@ struct GoldenSession {
     std::string expect;  // "DIGEST LENGTH STATUS", empty until recorded
 };
 
+// Test names and failures show the session by its name.
+void PrintTo(const GoldenSession& session, std::ostream* os) { *os << session.name; }
+
 const char* const golden_file = ORVEX_TEST_DATA "/golden_sessions.txt";
 
 std::vector<GoldenSession> read_sessions() {

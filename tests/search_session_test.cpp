@@ -204,3 +204,24 @@ TEST(SearchSession, CompleteIterationsShowTheirWholeLine) {
         }
     }
 }
+
+// Sixteen queens a side: one capture search below a White node runs for minutes, and the
+// input checks of the inner nodes never come. The capture search's own looks answer.
+TEST(SearchSession, StopAndQuitAreAnsweredWhileACaptureSearchExplodes) {
+    const std::string queens = "position fen k7/qqqqqqqq/qqqqqqqq/8/8/QQQQQQQQ/QQQQQQQQ/K7 w - - 0 1\n";
+    {
+        EngineProcess engine;
+        engine.send("uci\n" + queens + "go depth 3\n");
+        ASSERT_TRUE(engine.read_until_text("info currmove"));
+        engine.send("stop\n");
+        EXPECT_TRUE(engine.read_until_text("bestmove ", 10000)) << "no answer to stop";
+    }
+    {
+        EngineProcess engine;
+        engine.send("uci\n" + queens + "go depth 3\n");
+        ASSERT_TRUE(engine.read_until_text("info currmove"));
+        engine.send("quit\n");
+        EXPECT_EQ(engine.wait_exit(10000), 1) << "no answer to quit";
+        EXPECT_NE(engine.output().find("Orvex: quit command. I am terminated.\n"), std::string::npos);
+    }
+}

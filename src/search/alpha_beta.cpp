@@ -108,6 +108,7 @@ int search(Board* bitboard, int alpha, int beta, u8 horizon, u8 ply, int last_mo
     int& own_bound = Us == WHITE ? alpha : beta;
     const int& cut_bound = Us == WHITE ? beta : alpha;
 
+    note_inner_node();
     // Only White nodes look at the stop flag and the input; their Black parents and
     // children are never more than one ply away, so a stop still cuts every line quickly.
     if constexpr (Us == WHITE) {

@@ -5,11 +5,9 @@
 
 #include "ground/types.h"
 #include "search/search_io.h"
+#include "search/search_state.h"
 
 constexpr u16 POLL_INTERVAL = 50000;
-
-// How many calls pass before a look; a harness that runs many short searches looks sooner.
-extern u16 poll_interval;
 
 // Time kept in hand before the deadline for winding the search down and writing "bestmove".
 constexpr i64 DEADLINE_MARGIN_MS = 15;
@@ -18,14 +16,32 @@ constexpr i64 DEADLINE_MARGIN_MS = 15;
 constexpr u16 DEADLINE_CHECK_MASK = 63;
 constexpr u16 QUIESCENCE_DEADLINE_CHECK_MASK = 1023;
 
+// A capture-only search that has run this many nodes without coming back to an inner node
+// looks at the input too, and again after each as many more. The input checks sit in White
+// inner nodes only, and on a board of many queens one capture tree can run for minutes;
+// no capture tree of an ordinary position comes near this size, so there a waiting "stop"
+// is still read at the same inner node as ever.
+constexpr u32 QUIESCENCE_LOOK_INTERVAL = 1u << 17;
+
+// How often the searches look at the input; a harness that runs many short searches looks
+// sooner.
+struct LookIntervals {
+    u16 inner_nodes = POLL_INTERVAL;  // calls of poll_input between two looks, less one
+    u32 capture_nodes = QUIESCENCE_LOOK_INTERVAL;
+};
+extern LookIntervals look_intervals;
+
 // The program's side of the input checks for the search about to start.
 void start_polling(const SearchIo& io);
 
 void poll_input();
 
-// The capture-only search never polls, and on a board of many heavy pieces one of its trees
-// can run for seconds: it asks this at every node so that the deadline holds there too.
-bool quiescence_out_of_time();
+// Asked at every node of the capture-only search: true once it must stand pat, after the
+// deadline or after a look of its own (see QUIESCENCE_LOOK_MASK) found the search stopped.
+bool quiescence_must_stop();
+
+// Every inner node restarts the count of capture-search nodes in a row.
+inline void note_inner_node() { search_state.quiescence_run = 0; }
 
 // Seconds from iteration_start to clock_now, never below 0.01.
 double elapsed_seconds();

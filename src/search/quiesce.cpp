@@ -35,9 +35,9 @@ int quiesce(Board* bitboard, int alpha, int beta, u8 ply, bool pv_node) {
     const int& cut_bound = Us == WHITE ? beta : alpha;
 
     const int stand = static_score(bitboard);
-    // The per-ply arrays end at MAX_PLY: a line this long is scored where it stands, and so
-    // is every position once the move's time is up.
-    if (ply >= MAX_PLY || quiescence_out_of_time()) {
+    // The per-ply records end at MAX_PLY: a line this long is scored where it stands, and so
+    // is every position once the capture search must stop.
+    if (ply >= MAX_PLY || quiescence_must_stop()) {
         if (pv_node && alpha < stand && stand < beta) pv_record_leaf(ply, stand);
         return stand;
     }

@@ -37,8 +37,11 @@ struct SearchState {
     i64 clock_now = 0;        // the last reading
     double time_limit = 0;    // seconds one iteration may run; <= 0: no limit
     i64 deadline = NO_DEADLINE;
-    bool out_of_time = false;  // the deadline has passed: the capture-only search stops too
-    u16 quiescence_counter = 0;
+    // The capture-only search stands pat at every node: the deadline has passed, or one of
+    // its own looks at the input found the search stopped.
+    bool quiescence_stopped = false;
+    u16 quiescence_counter = 0;  // capture-search nodes, for the deadline checks
+    u32 quiescence_run = 0;      // capture-search nodes since the last inner node
 };
 
 // The ordering tables that live for one whole search: history counters by
