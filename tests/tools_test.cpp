@@ -33,4 +33,18 @@ TEST(Tools, PerftPrintsTheCountOnItsLastLineAndDividesByRootMove) {
 TEST(Tools, BenchTotalIsTheSearchSignature) {
     const std::string output = run(ORVEX_BENCH_BINARY);
     EXPECT_NE(output.find("Nodes searched: 3042197\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("Raw nodes: 6828265\n"), std::string::npos) << output;
+}
+
+// Testing frameworks run "<engine> bench" and read the count and the speed from its last
+// two lines.
+TEST(Tools, TheEngineRunsTheSameBenchAndEndsWithCountAndSpeed) {
+    const std::string output = run(std::string(ORVEX_BINARY) + " bench");
+    const std::size_t count = output.rfind("Nodes searched: 3042197\nNodes/second: ");
+    ASSERT_NE(count, std::string::npos) << output;
+    EXPECT_EQ(output.find('\n', output.find("Nodes/second: ", count)), output.size() - 1) << output;
+}
+
+TEST(Tools, TheEngineIgnoresArgumentsItDoesNotKnow) {
+    EXPECT_EQ(run("printf 'isready\\n' | " + std::string(ORVEX_BINARY) + " --threads 4 bench"), "readyok \n\n");
 }

@@ -1,99 +1,16 @@
-// bench [DEPTH]: searches a fixed list of positions, each with a cleared table, to a fixed
-// depth and prints per position and in total the node count of the "info" iteration lines
-// and the time. The total node count is the engine's signature: any change of search
-// behaviour changes it.
-#include <chrono>
+// bench [DEPTH]: the engine's benchmark (the same as "orvex bench") at DEPTH, 12 if not given:
+// per position the node count of the iteration lines and the time, then the totals. The
+// total node count is the engine's signature: any change of search behaviour changes it.
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
-#include <string>
 
-#include "uci/command_loop.h"
-#include "ground/output.h"
-
-namespace {
-
-constexpr int DEFAULT_DEPTH = 12;
-
-// Openings, middlegames, endgames, checks, promotions and mates.
-constexpr const char* positions[] = {
-    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
-    "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
-    "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
-    "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
-    "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
-    "1k1r4/pp1b1R2/3q2pp/4p3/2B5/4Q3/PPP2B2/2K5 b - - 0 1",
-    "3r1k2/4npp1/1ppr3p/p6P/P2PPPP1/1NR5/5K2/2R5 w - - 0 1",
-    "2q1rr1k/3bbnnp/p2p1pp1/2pPp3/PpP1P1P1/1P2BNNP/2BQ1PRK/7R b - - 0 1",
-    "rnbqkb1r/p3pppp/1p6/2ppP3/3N4/2P5/PPP1QPPP/R1B1KB1R w KQkq - 0 1",
-    "r1b2rk1/2q1b1pp/p2ppn2/1p6/3QP3/1BN1B3/PPP3PP/R4RK1 w - - 0 1",
-    "2r3k1/pppR1pp1/4p3/4P1P1/5P2/1P4K1/P1P5/8 w - - 0 1",
-    "4b3/p3kp2/6p1/3pP2p/2pP1P2/4K1P1/P3N2P/8 w - - 0 1",
-    "2kr1bnr/pbpq4/2n1pp2/3p3p/3P1P1B/2N2N1Q/PPP3PP/2KR1B1R w - - 0 1",
-    "3rr1k1/pp3pp1/1qn2np1/8/3p4/PP1R1P2/2P1NQPP/R1B3K1 b - - 0 1",
-    "r3r1k1/ppqb1ppp/8/4p1NQ/8/2P5/PP3PPP/R3R1K1 b - - 0 1",
-    "2r3k1/1p2q1pp/2b1pr2/p1pp4/6Q1/1P1PP1R1/P1PN2PP/5RK1 w - - 0 1",
-    "r1bqkb1r/4npp1/p1p4p/1p1pP1B1/8/1B6/PPPN1PPP/R2Q1RK1 w kq - 0 1",
-    "2rr3k/pp3pp1/1nnqbN1p/3pN3/2pP4/2P3Q1/PPB4P/R4RK1 w - - 0 1",
-    "8/7p/5k2/5p2/p1p2P2/Pr1pPK2/1P1R3P/8 b - - 0 1",
-    "5rk1/1ppb3p/p1pb4/6q1/3P1p1r/2P1R2P/PP1BQ1P1/5RKN w - - 0 1",
-    "r1bq2rk/pp3pbp/2p1p1pQ/7P/3P4/2PB1N2/PP3PPR/2KR4 w - - 0 1",
-    "5k2/6pp/p1qN4/1p1p4/3P4/2PKP2Q/PP3r2/3R4 b - - 0 1",
-    "8/8/1P2K3/8/2n5/1q6/8/5k2 b - - 0 1",
-    "2K2r2/4P3/8/8/8/8/8/3k4 w - - 0 1",
-    "8/k1P5/8/1K6/8/8/8/8 w - - 0 1",
-    "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1",
-    "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1",
-    "r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5Q2/PPPP1PPP/RNB1K1NR w KQkq - 0 1",
-    "8/8/8/4k3/8/8/2Q5/4K3 w - - 0 1",
-};
-
-// Sums the node counts of the iteration lines ("info  nps ... nodes N pv ...").
-unsigned long long iteration_nodes(const std::string& output) {
-    std::istringstream lines(output);
-    std::string line;
-    unsigned long long total = 0;
-    while (std::getline(lines, line)) {
-        if (line.rfind("info  nps ", 0) != 0) continue;
-        const std::size_t at = line.find(" nodes ");
-        if (at != std::string::npos) total += std::strtoull(line.c_str() + at + 7, nullptr, 10);
-    }
-    return total;
-}
-
-}  // namespace
+#include "uci/bench.h"
 
 int main(int argc, char** argv) {
-    const int depth = argc > 1 ? std::atoi(argv[1]) : DEFAULT_DEPTH;
+    const int depth = argc > 1 ? std::atoi(argv[1]) : BENCH_DEFAULT_DEPTH;
     if (depth < 1 || depth > 50) {
         std::fprintf(stderr, "usage: bench [DEPTH 1..50]\n");
         return 2;
     }
-    init_attack_tables_once();
-    std::string discard;
-    output_capture(&discard);
-    dispatch_command("uci");
-    output_capture(nullptr);
-
-    unsigned long long total_nodes = 0;
-    double total_seconds = 0;
-    int index = 0;
-    for (const char* fen : positions) {
-        std::string output;
-        output_capture(&output);
-        dispatch_command("ucinewgame");
-        dispatch_command(std::string("position fen ") + fen);
-        const auto start = std::chrono::steady_clock::now();
-        dispatch_command("go depth " + std::to_string(depth));
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        output_capture(nullptr);
-        const unsigned long long n = iteration_nodes(output);
-        total_nodes += n;
-        total_seconds += seconds;
-        std::printf("%2d %-72s nodes %12llu  time %8.3f s\n", ++index, fen, n, seconds);
-    }
-    std::printf("Nodes searched: %llu\n", total_nodes);
-    std::printf("Nodes/second: %.0f\n", total_seconds > 0 ? double(total_nodes) / total_seconds : 0.0);
-    return 0;
+    return run_bench(depth);
 }

@@ -117,6 +117,7 @@ int search(Board* bitboard, int alpha, int beta, u8 horizon, u8 ply, int last_mo
     }
 
     if (ply >= horizon) return quiesce<Us>(bitboard, alpha, beta, ply, pv_node);
+    ++search_state.raw_nodes;
 
     if (is_repetition(ply)) {
         if (pv_node) pv_record_leaf(ply, 0);

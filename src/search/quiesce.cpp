@@ -34,6 +34,7 @@ int quiesce(Board* bitboard, int alpha, int beta, u8 ply, bool pv_node) {
     int& own_bound = Us == WHITE ? alpha : beta;
     const int& cut_bound = Us == WHITE ? beta : alpha;
 
+    ++search_state.raw_nodes;
     const int stand = static_score(bitboard);
     // The per-ply records end at MAX_PLY: a line this long is scored where it stands, and so
     // is every position once the capture search must stop.

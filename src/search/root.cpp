@@ -21,6 +21,7 @@ int root(Board* bitboard, u8 depth, const SearchIo& io) {
     constexpr u8 Them = Us ^ 1;
     SearchState& s = search_state;
     if (s.stop_search) return 0;
+    ++s.raw_nodes;
 
     // White raises alpha against an open beta; Black lowers beta against an open alpha.
     int bound = Us == WHITE ? -SCORE_INFINITE : SCORE_INFINITE;

@@ -28,6 +28,10 @@ struct PlyState {
 struct SearchState {
     u64 nodes = 0;       // legal moves made in inner nodes during the current iteration
     u64 nodes_root = 0;  // legal root moves made during the current iteration
+    // Every position the whole search entered, root, inner, capture-only and below a pass,
+    // re-searches included: a count to compare with engines that count every node. The
+    // reports never show it.
+    u64 raw_nodes = 0;
     bool stop_search = false;       // abandon the search: "stop", the end of input, the clock
     bool null_move_enabled = false; // set by every root search
 

@@ -1,0 +1,11 @@
+// The benchmark: a fixed list of positions, each searched from a cleared table to a fixed
+// depth. Its total node count is the engine's signature, which changes exactly when the
+// search's behaviour changes.
+#pragma once
+
+constexpr int BENCH_DEFAULT_DEPTH = 12;
+
+// Prints one line per position, then "Raw nodes: N", "Raw nodes/second: R" (every position
+// the search entered) and, last, "Nodes searched: N" and "Nodes/second: R" (the node counts
+// of the iteration lines). Writes to standard output; returns the process's exit status.
+int run_bench(int depth);
