@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "search/move_picker.h"
 #include "search/ordering.h"
 #include "search/pv.h"
 
@@ -133,4 +134,65 @@ TEST(PrincipalVariation, LeafSaveAndRestore) {
     EXPECT_EQ(PV_search.length, 3);
     EXPECT_EQ(PV_search.score_move, -45);
     EXPECT_EQ(PV_search.move[1], 22);
+}
+
+namespace {
+
+// The order a node visits its moves in, the eager way: both parts sorted completely, the
+// killers brought to the head of the quiet part, the table's move to the front.
+std::vector<Move> eager_order(MoveList list, Move table_move, Move k1, Move k2) {
+    sort_captures(list);
+    sort_quiets(list);
+    killers_to_front(list, list.capture_count, k1, k2);
+    for (int i = 0; i < list.move_count; ++i)
+        if (list.moves[i] == table_move) {
+            move_to_slot(list, i, 0);
+            break;
+        }
+    return moves_of(list);
+}
+
+std::vector<Move> picked_order(MoveList list, Move table_move, Move k1, Move k2) {
+    MovePicker picker(list, table_move, k1, k2);
+    std::vector<Move> order;
+    for (Move m = picker.next(); m != 0; m = picker.next()) order.push_back(m);
+    EXPECT_EQ(picker.next(), 0);  // and it stays done
+    return order;
+}
+
+}  // namespace
+
+TEST(MovePicker, HandsOutTheMovesInTheOrderOfTheCompleteSortsOnRandomLists) {
+    std::mt19937 random(2024);
+    int with_table_move = 0, with_killer_1 = 0, with_killer_2_only = 0;
+    for (int round = 0; round < 20000; ++round) {
+        const int n = int(random() % 70);
+        const int captures = n ? int(random() % (n + 1)) : 0;
+        // Few distinct scores, so that ties abound, as with history counters.
+        const int spread = 1 + int(random() % 6);
+        std::vector<int> scores(static_cast<std::size_t>(n), 0);
+        for (int& s : scores) s = random() % 3 == 0 ? int(random() % spread) : 0;
+        const MoveList list = list_with_scores(scores, u8(captures));
+        // A move of the list's capture part, of its quiet part, or one it lacks.
+        auto pick = [&]() -> Move {
+            switch (random() % 4) {
+            case 0: return 0;
+            case 1: return captures ? Move(1 + random() % captures) : 0;
+            case 2: return n > captures ? Move(captures + 1 + random() % (n - captures)) : 0;
+            default: return Move(1000 + random() % 3);
+            }
+        };
+        const Move table_move = pick();
+        Move k1 = pick(), k2 = pick();
+        if (k1 == k2) k2 = 0;  // the two killers of a ply are never the same move
+        with_table_move += table_move != 0 && table_move <= n;
+        with_killer_1 += k1 > captures && k1 <= n;
+        with_killer_2_only += !(k1 > captures && k1 <= n) && k2 > captures && k2 <= n;
+        ASSERT_EQ(picked_order(list, table_move, k1, k2), eager_order(list, table_move, k1, k2))
+            << "round " << round << " table move " << table_move << " killers " << k1 << " " << k2;
+    }
+    // Every case of the order was met many times.
+    EXPECT_GT(with_table_move, 3000);
+    EXPECT_GT(with_killer_1, 3000);
+    EXPECT_GT(with_killer_2_only, 2000);
 }

@@ -110,6 +110,12 @@ void Hash::look_hash_move(MoveList& list, u64 key) {
         }
 }
 
+Move Hash::hash_move(u64 key) {
+    require_table("look_hash_move");
+    const HashEntry& entry = p_hash_moves[slot_of(key)];
+    return entry.move_key == key_high(key) ? entry.move : 0;
+}
+
 void Hash::save_hash(u8 horizon, Move move, u64 key, int value, u8 bound_type, u8 ply) {
     const u8 depth = u8(horizon - ply);
     const u32 slot = slot_of(key);

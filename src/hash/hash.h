@@ -55,6 +55,8 @@ public:
     // Moves the stored best move, if it is in the list, to index 0 with its score; the
     // entries before it shift back by one. Any other case leaves the list as it was.
     void look_hash_move(MoveList& list, u64 key);
+    // The move stored for the position, or 0: what look_hash_move would bring to the front.
+    Move hash_move(u64 key);
 
     // Stores the move and the value under the replacement rules at depth horizon - ply.
     void save_hash(u8 horizon, Move move, u64 key, int value, u8 bound_type, u8 ply);

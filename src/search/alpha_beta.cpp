@@ -7,6 +7,7 @@
 #include "move/unmake_move.h"
 #include "movegen/all_moves.h"
 #include "movegen/king_check.h"
+#include "search/move_picker.h"
 #include "search/ordering.h"
 #include "search/poll.h"
 #include "search/pv.h"
@@ -100,7 +101,7 @@ int search(Board* bitboard, int alpha, int beta, u8 horizon, u8 ply, int last_mo
     constexpr u8 Them = Us ^ 1;
     int best = Us == WHITE ? -SCORE_INFINITE : SCORE_INFINITE;
     bool alpha_raised = false, legal_found = false;
-    u8 best_index = 0, raise_index = 0;
+    Move best_move = 0, raise_move = 0;
     const u64 key = bitboard->hash_key;
     const u8 child_ply = u8(ply + 1);
     PlyState& here = path[ply];
@@ -145,14 +146,11 @@ int search(Board* bitboard, int alpha, int beta, u8 horizon, u8 ply, int last_mo
 
     MoveList list;
     generate_all_moves<Us>(list, bitboard, ordering.history[Us]);
-    sort_captures(list);
-    sort_quiets(list);
-    killers_to_front(list, list.capture_count, here.killer_1, here.killer_2);
-    transposition_table.look_hash_move(list, key);
+    MovePicker picker(list, transposition_table.hash_move(key), here.killer_1, here.killer_2);
 
     PV_line line;
-    for (u8 i = 0; i < list.move_count; ++i) {
-        const Move m = list.moves[i];
+    u8 i = 0;  // the move's place in the node's order, illegal moves counted
+    for (Move m; (m = picker.next()) != 0; ++i) {
         make_move<Us>(bitboard, m, here.undo);
         if (king_attacked<Us>(bitboard)) {
             unmake_move<Us>(bitboard, m, here.undo);
@@ -210,11 +208,11 @@ int search(Board* bitboard, int alpha, int beta, u8 horizon, u8 ply, int last_mo
                 }
                 own_bound = v;
                 alpha_raised = true;
-                raise_index = i;
+                raise_move = m;
                 if (pv_node) pv_save(line);
             }
             best = v;
-            best_index = i;
+            best_move = m;
         }
     }
 
@@ -225,9 +223,9 @@ int search(Board* bitboard, int alpha, int beta, u8 horizon, u8 ply, int last_mo
     }
     if (alpha_raised) {
         if (pv_node) pv_restore(line);
-        transposition_table.save_hash(horizon, list.moves[raise_index], key, own_bound, SCORE_TYPE_RAISED, ply);
+        transposition_table.save_hash(horizon, raise_move, key, own_bound, SCORE_TYPE_RAISED, ply);
     } else {
-        transposition_table.save_hash(horizon, list.moves[best_index], key, best, SCORE_TYPE_NOT_RAISED, ply);
+        transposition_table.save_hash(horizon, best_move, key, best, SCORE_TYPE_NOT_RAISED, ply);
     }
     return best;
 }

@@ -1,23 +1,12 @@
 #include "search/ordering.h"
 
-#include <utility>
+#include "search/move_picker.h"
 
 namespace {
 
-void exchange_sort(MoveList& list, u8 begin, u8 end) {
-    for (u8 i = begin; i < end; ++i) {
-        // Once the entries behind i never rise, no later pass exchanges anything: stopping
-        // there changes nothing and saves the quadratic tail (most quiet scores are equal).
-        bool rises = false;
-        for (u8 j = u8(i + 1); j < end; ++j) {
-            if (list.scores[i] < list.scores[j]) {
-                std::swap(list.scores[i], list.scores[j]);
-                std::swap(list.moves[i], list.moves[j]);
-            }
-            if (j > i + 1 && list.scores[j - 1] < list.scores[j]) rises = true;
-        }
-        if (!rises) return;
-    }
+void exchange_sort(MoveList& list, int begin, int end) {
+    for (int i = begin; i < end; ++i)
+        if (!exchange_pass(list, i, end)) return;
 }
 
 void bring_forward(MoveList& list, int slot, Move killer) {

@@ -3,7 +3,7 @@
 #include "move/make_move.h"
 #include "move/unmake_move.h"
 #include "movegen/captures.h"
-#include "search/ordering.h"
+#include "search/move_picker.h"
 #include "search/poll.h"
 #include "search/pv.h"
 #include "search/score.h"
@@ -64,13 +64,12 @@ int quiesce(Board* bitboard, int alpha, int beta, u8 ply, bool pv_node) {
 
     MoveList list;
     generate_captures<Us>(list, bitboard);
-    sort_captures(list);
     targets = saved_targets;
+    MovePicker picker(list, 0, 0, 0);
 
     PV_line line;
     UndoRecord& undo = path[ply].undo;
-    for (u8 i = 0; i < list.capture_count; ++i) {
-        const Move m = list.moves[i];
+    for (Move m; (m = picker.next()) != 0;) {
         make_move<Us>(bitboard, m, undo);
         if (pv_node) path[ply].move = m;
         if (move_captured(m) == PIECE_KING) {
