@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -325,7 +326,9 @@ TEST_F(HashTable, DeeperEntriesHoldTheirSlotUntilTheirSearchIsOld) {
 
 // Clearing.
 
-TEST_F(HashTable, ClearingMakesEveryProbeMissWhileOldContentsStay) {
+// A cleared slot is empty through and through: no old depth, score or move survives to be
+// read by a position whose key has high word 0, which matches an empty slot's key.
+TEST_F(HashTable, ClearingEmptiesEveryFieldOfEverySlot) {
     const MoveList list = list_of(3);
     table.set_age(5);
     table.save_hash(6, list.moves[2], KEY_A, 400, 2, 0);
@@ -339,19 +342,10 @@ TEST_F(HashTable, ClearingMakesEveryProbeMissWhileOldContentsStay) {
     MoveList probe = list_of(3);
     table.look_hash_move(probe, KEY_A);
     EXPECT_EQ(probe.moves[0], move_n(0));
-
-    const HashEntry& e = entry(KEY_A);
-    EXPECT_EQ(e.move, move_n(2));
-    EXPECT_EQ(e.move_depth, 6);
-    EXPECT_EQ(e.move_age, 5);
-    EXPECT_EQ(e.score, 400);
-    EXPECT_EQ(e.score_type, 2);
-    EXPECT_EQ(e.score_depth, 6);
-    EXPECT_EQ(e.score_age, 5);
-    for (u64 slot = 0; slot < table.entry_count(); ++slot) {
-        ASSERT_EQ(table.entry_of(slot).move_key, 0u) << slot;
-        ASSERT_EQ(table.entry_of(slot).score_key, 0u) << slot;
-    }
+    const unsigned char zeros[sizeof(HashEntry)] = {};
+    for (u64 slot = 0; slot < table.entry_count(); ++slot)
+        ASSERT_EQ(std::memcmp(&table.entry_of(slot), zeros, sizeof zeros), 0) << slot;
+    EXPECT_EQ(table.age(), 5);  // the age is the caller's to reset
 }
 
 TEST(HashClear, ClearingWithoutATableDoesNothing) {

@@ -44,18 +44,29 @@ TEST(Attacks, SlidersStopAtTheFirstBlockerAndIgnoreEdgeSquares) {
     EXPECT_EQ(queen_attacks(27, squares({"d6", "f6"})), rook_attacks(27, squares({"d6", "f6"})) | bishop_attacks(27, squares({"d6", "f6"})));
 }
 
-TEST(Attacks, MagicLookupsAgreeWithRayWalksForManyOccupancies) {
+TEST(Attacks, MagicLookupsAgreeWithRayWalksForEveryRelevantOccupancy) {
     init_tables_once();
-    u64 x = 0x9E3779B97F4A7C15ull;
-    for (int n = 0; n < 20000; ++n) {
-        x ^= x << 13;
-        x ^= x >> 7;
-        x ^= x << 17;
-        const Bitboard occupancy = x & (x >> 3);
-        const int s = n & 63;
-        ASSERT_EQ(rook_attacks(s, occupancy), rook_attacks_by_rays(s, occupancy));
-        ASSERT_EQ(bishop_attacks(s, occupancy), bishop_attacks_by_rays(s, occupancy));
+    for (int s = 0; s < 64; ++s) {
+        // Every subset of the mask, and the same with the squares outside it filled.
+        for (const Bitboard mask : {rook_mask[s], bishop_mask[s]}) {
+            Bitboard occupancy = 0;
+            do {
+                for (const Bitboard occ : {occupancy, occupancy | ~mask}) {
+                    ASSERT_EQ(rook_attacks(s, occ), rook_attacks_by_rays(s, occ)) << s;
+                    ASSERT_EQ(bishop_attacks(s, occ), bishop_attacks_by_rays(s, occ)) << s;
+                }
+                occupancy = (occupancy - mask) & mask;
+            } while (occupancy);
+        }
     }
+}
+
+TEST(Attacks, TheClassicMultipliersAreKeptAndTheTablesArePacked) {
+    EXPECT_EQ(rook_magic[0], 0x0080001020400080u);
+    EXPECT_EQ(rook_magic[28], 0x0000040080080080u);
+    EXPECT_EQ(bishop_magic[63], 0x0002020202020200u);
+    EXPECT_EQ(ROOK_TABLE_SIZE, 102400u);
+    EXPECT_EQ(BISHOP_TABLE_SIZE, 5248u);
 }
 
 TEST(Attacks, LeaperAndPawnTables) {

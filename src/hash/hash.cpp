@@ -1,8 +1,7 @@
 #include "hash/hash.h"
 
-#include <cstdlib>
-
 #include "ground/output.h"
+#include "ground/platform.h"
 #include "ground/process_exit.h"
 
 Hash transposition_table;
@@ -50,7 +49,7 @@ void Hash::require_table(std::string_view operation) const {
 
 void Hash::allocate(u16 megabytes) {
     const u64 count = entry_count_for(u64(megabytes) * MEGABYTE / ENTRY_BYTES);
-    p_hash_moves = static_cast<HashEntry*>(std::calloc(count, sizeof(HashEntry)));
+    p_hash_moves = static_cast<HashEntry*>(platform::allocate_zeroed(count * sizeof(HashEntry)));
     if (p_hash_moves == nullptr) hash_fatal(NO_MEMORY);
     hash_mask = count - 1;
 }
@@ -67,15 +66,11 @@ void Hash::resize_hash_table(u16 megabytes) {
 }
 
 void Hash::clear_hash_table() {
-    if (p_hash_moves == nullptr) return;
-    for (u64 i = 0; i <= hash_mask; ++i) {
-        p_hash_moves[i].move_key = 0;
-        p_hash_moves[i].score_key = 0;
-    }
+    if (p_hash_moves != nullptr) platform::zero_again(p_hash_moves, bytes());
 }
 
 void Hash::free_hash_table() {
-    std::free(p_hash_moves);
+    if (p_hash_moves != nullptr) platform::release(p_hash_moves, bytes());
     p_hash_moves = nullptr;
 }
 

@@ -39,7 +39,10 @@ public:
     // Lifetime. create and resize leave the entries zero-filled; the callers still clear.
     void create_hash_table();  // default 1 MB; releases a table from an earlier "uci" first
     void resize_hash_table(u16 megabytes);  // clamps to 1..1024; fatal when there is no table
-    void clear_hash_table();  // empties both halves of every slot; other fields keep their bytes
+    // Empties every slot: every field of every entry reads 0 again. The memory is handed back
+    // to the system and zeroed by it as the search touches it, so even a gigabyte clears at
+    // once.
+    void clear_hash_table();
     void free_hash_table();
 
     // The search counter stamped on every store: 0 after "uci" and "ucinewgame", then once
@@ -81,6 +84,7 @@ private:
     u8 hash_age = 0;
 
     void allocate(u16 megabytes);
+    std::size_t bytes() const { return std::size_t(hash_mask + 1) * sizeof(HashEntry); }
     // Ends the process with "Hash::<operation>  p_hash_moves == NULL " when there is no table.
     void require_table(std::string_view operation) const;
 };

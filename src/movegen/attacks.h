@@ -6,6 +6,7 @@
 #include <array>
 
 #include "board/bitboard.h"
+#include "movegen/magics.h"
 
 namespace attack_detail {
 
@@ -77,14 +78,37 @@ inline constexpr attack_detail::Table ray_south_west = attack_detail::ray(-1, -1
 inline constexpr attack_detail::Table rook_mask = attack_detail::slider_mask(true);
 inline constexpr attack_detail::Table bishop_mask = attack_detail::slider_mask(false);
 
-constexpr int ROOK_SHIFT = 52;
-constexpr int BISHOP_SHIFT = 55;
+// A slider's lookup on one square: the squares that can block it, its multiplier, and its
+// slice of the attack table. The product's top bits, as many as the mask has squares, index
+// the slice, so the slices lie packed one after another.
+struct SliderLookup {
+    Bitboard mask;
+    Bitboard magic;
+    const Bitboard* attacks;
+    u32 shift;  // 64 - squares in the mask
+};
 
-extern const Bitboard rook_magic[64];
-extern const Bitboard bishop_magic[64];
+namespace attack_detail {
 
-extern Bitboard rook_attack_table[64 * 4096];
-extern Bitboard bishop_attack_table[64 * 512];
+// Where each square's slice begins in its table, and the table's size.
+constexpr std::array<u32, 65> slice_offsets(const Table& masks) {
+    std::array<u32, 65> offsets{};
+    for (int s = 0; s < 64; ++s) offsets[s + 1] = offsets[s] + (u32(1) << std::popcount(masks[s]));
+    return offsets;
+}
+
+}  // namespace attack_detail
+
+inline constexpr std::array<u32, 65> rook_slice = attack_detail::slice_offsets(rook_mask);
+inline constexpr std::array<u32, 65> bishop_slice = attack_detail::slice_offsets(bishop_mask);
+constexpr u32 ROOK_TABLE_SIZE = rook_slice[64];      // 102400 attack sets
+constexpr u32 BISHOP_TABLE_SIZE = bishop_slice[64];  // 5248
+
+// Filled by init_attack_tables; both tables share one block of memory from the system.
+extern const Bitboard* rook_attack_table;
+extern const Bitboard* bishop_attack_table;
+extern std::array<SliderLookup, 64> rook_lookup;
+extern std::array<SliderLookup, 64> bishop_lookup;
 
 void init_attack_tables();
 
@@ -92,13 +116,12 @@ void init_attack_tables();
 Bitboard rook_attacks_by_rays(int s, Bitboard occupancy);
 Bitboard bishop_attacks_by_rays(int s, Bitboard occupancy);
 
-inline Bitboard rook_attacks(int s, Bitboard occupancy) {
-    return rook_attack_table[s * 4096 + (((occupancy & rook_mask[s]) * rook_magic[s]) >> ROOK_SHIFT)];
+inline Bitboard slider_attacks(const SliderLookup& l, Bitboard occupancy) {
+    return l.attacks[((occupancy & l.mask) * l.magic) >> l.shift];
 }
 
-inline Bitboard bishop_attacks(int s, Bitboard occupancy) {
-    return bishop_attack_table[s * 512 + (((occupancy & bishop_mask[s]) * bishop_magic[s]) >> BISHOP_SHIFT)];
-}
+inline Bitboard rook_attacks(int s, Bitboard occupancy) { return slider_attacks(rook_lookup[s], occupancy); }
+inline Bitboard bishop_attacks(int s, Bitboard occupancy) { return slider_attacks(bishop_lookup[s], occupancy); }
 
 inline Bitboard queen_attacks(int s, Bitboard occupancy) {
     return rook_attacks(s, occupancy) | bishop_attacks(s, occupancy);
