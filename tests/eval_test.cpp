@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cctype>
+#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -11,6 +13,8 @@
 #include "board/board.h"
 #include "board/fen.h"
 #include "board/material.h"
+#include "eval/pawn_eval.h"
+#include "eval/pawn_table.h"
 #include "movegen/attacks.h"
 
 // Unit: the accumulator counts 1/32 centipawn; every expected value below is counted by hand
@@ -368,3 +372,73 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TermCase>& info) { return std::string(info.param.behaviour); });
 
 }  // namespace
+
+namespace {
+
+// The pawn terms as they were counted before the cache: every pawn looked at afresh.
+template <u8 C>
+int fresh_pawn_term(const Board& b, const eval_detail::SquareTable& placement) {
+    const auto& front_span = C == WHITE ? white_front_span : black_front_span;
+    const Bitboard own = pieces_of<C>(b)[PIECE_PAWN];
+    const Bitboard enemy = pieces_of<C ^ 1>(b)[PIECE_PAWN];
+    int term = 0;
+    for (Bitboard pawns = own; pawns;) {
+        const int s = pop_lowest(pawns);
+        const int file = file_of(s);
+        term += placement[s];
+        if (front_span[s] & enemy) continue;
+        term += FREE_FILE_BONUS;
+        int free_files = file == 0 || file == 7;
+        if (file != 7 && !(front_span[s + 1] & enemy)) {
+            term += FREE_FILE_BONUS;
+            ++free_files;
+        }
+        if (file != 0 && !(front_span[s - 1] & enemy)) {
+            term += FREE_FILE_BONUS;
+            ++free_files;
+        }
+        if (free_files == 2) term += passed_pawn_table[C][s];
+    }
+    for (int file = 0; file < 8; ++file)
+        if (std::popcount(own & (0x0101010101010101ull << file)) > 1) term -= DOUBLED_PAWN_PENALTY;
+    return term;
+}
+
+template <u8 C>
+const eval_detail::SquareTable& fresh_middle_table(int king) {
+    const int file = king & 7, rank = king >> 3;
+    if (rank == (C == WHITE ? 0 : 7) && file >= 5) return pawn_king_side_table[C];
+    if (rank == (C == WHITE ? 0 : 7) && file <= 2) return pawn_queen_side_table[C];
+    return pawn_centre_table[C];
+}
+
+}  // namespace
+
+// The cache keyed by the pawns gives what a fresh count gives, whatever the structure, the
+// kings' squares and the slots the structures share.
+TEST_F(EvalTest, PawnTermsFromTheCacheEqualAFreshCount) {
+    clear_pawn_cache();
+    std::mt19937_64 random(77);
+    // Pools of pawn sets, paired at random: structures that share one side's pawns meet
+    // often, in the same slot too.
+    const Bitboard inner = 0x00FFFFFFFFFFFF00ull;
+    std::vector<Bitboard> pool(600);
+    for (Bitboard& pawns : pool) pawns = random() & random() & inner;
+    for (int round = 0; round < 60000; ++round) {
+        Board& b = board;
+        b = Board{};
+        const Bitboard white = pool[random() % pool.size()];
+        const Bitboard black = pool[random() % pool.size()] & ~white;
+        b.white_piece[PIECE_PAWN] = white;
+        b.black_piece[PIECE_PAWN] = black;
+        const u8 white_king = u8(random() % 64), black_king = u8(random() % 64);
+        int middle = 0, end = 0;
+        eval_pawns_middle_game(&b, middle, white_king, black_king);
+        eval_pawns_endgame(&b, end);
+        ASSERT_EQ(middle, fresh_pawn_term<WHITE>(b, fresh_middle_table<WHITE>(white_king)) -
+                              fresh_pawn_term<BLACK>(b, fresh_middle_table<BLACK>(black_king)))
+            << round;
+        ASSERT_EQ(end, fresh_pawn_term<WHITE>(b, pawn_end_table[WHITE]) - fresh_pawn_term<BLACK>(b, pawn_end_table[BLACK]))
+            << round;
+    }
+}

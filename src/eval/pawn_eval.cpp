@@ -1,5 +1,10 @@
-// Pawn terms: placement, free files ahead, passed pawns and doubled pawns. Recomputed from the
-// two pawn bitboards at every call; there is no pawn hash.
+// Pawn terms: placement, free files ahead, passed pawns and doubled pawns. They depend on the
+// two pawn bitboards alone (and, for the placement, on which table applies), so the sums are
+// kept in a small cache keyed by the pawns: a search meets the same pawn structure again and
+// again.
+#include "eval/pawn_eval.h"
+
+#include <array>
 #include <bit>
 
 #include "eval/evaluate.h"
@@ -12,57 +17,92 @@ using eval_detail::SquareTable;
 
 constexpr Bitboard FILE_A = 0x0101010101010101;
 
+// Which placement table applies to a colour's pawns.
+enum Placement : u8 { CENTRE, KING_SIDE, QUEEN_SIDE, ENDGAME, PLACEMENTS };
+
+constexpr const eval_detail::ColourTables* placement_tables[PLACEMENTS] = {&pawn_centre_table, &pawn_king_side_table,
+                                                                          &pawn_queen_side_table, &pawn_end_table};
+
 // Middle game: the table follows the own king's wing on its first rank (a missing king counts
 // as a1, so a kingless White uses the queen-side table).
 template <u8 C>
-const SquareTable& middle_game_placement(u8 king_square) {
+Placement middle_game_placement(u8 king_square) {
     const Bitboard king_bit = Bitboard{1} << king_square;
-    if (king_bit & back_rank<C>("fgh")) return pawn_king_side_table[C];
-    if (king_bit & back_rank<C>("abc")) return pawn_queen_side_table[C];
-    return pawn_centre_table[C];
+    if (king_bit & back_rank<C>("fgh")) return KING_SIDE;
+    if (king_bit & back_rank<C>("abc")) return QUEEN_SIDE;
+    return CENTRE;
 }
 
-// Colour C's pawn term, positive when good for C.
-template <u8 C>
-int pawn_term(const Board& b, const SquareTable& placement) {
-    constexpr u8 Them = C == WHITE ? BLACK : WHITE;
-    const auto& front_span = C == WHITE ? white_front_span : black_front_span;
-    const Bitboard own = pieces_of<C>(b)[PIECE_PAWN];
-    const Bitboard enemy = pieces_of<Them>(b)[PIECE_PAWN];
+// One colour's sums: the free-file, passed and doubled terms, and the placement under each
+// table; positive when good for the colour.
+struct ColourPawns {
+    i32 structure;
+    i32 placement[PLACEMENTS];
+};
 
-    int term = 0;
+template <u8 C>
+ColourPawns colour_pawns(Bitboard own, Bitboard enemy) {
+    const auto& front_span = C == WHITE ? white_front_span : black_front_span;
+    ColourPawns sums{};
     for (Bitboard pawns = own; pawns;) {
         const int s = pop_lowest(pawns);
         const int file = file_of(s);
-        term += placement[s];
+        for (int p = 0; p < PLACEMENTS; ++p) sums.placement[p] += (*placement_tables[p])[C][s];
         // Blocked on its own file: the neighbouring files are not looked at.
         if (front_span[s] & enemy) continue;
-        term += FREE_FILE_BONUS;
+        sums.structure += FREE_FILE_BONUS;
         // An edge pawn has one neighbour file, so it starts one free file up.
         int free_files = file == 0 || file == 7;
         if (file != 7 && !(front_span[s + 1] & enemy)) {
-            term += FREE_FILE_BONUS;
+            sums.structure += FREE_FILE_BONUS;
             ++free_files;
         }
         if (file != 0 && !(front_span[s - 1] & enemy)) {
-            term += FREE_FILE_BONUS;
+            sums.structure += FREE_FILE_BONUS;
             ++free_files;
         }
-        if (free_files == 2) term += passed_pawn_table[C][s];
+        if (free_files == 2) sums.structure += passed_pawn_table[C][s];
     }
     for (int file = 0; file < 8; ++file)
-        if (std::popcount(own & (FILE_A << file)) > 1) term -= DOUBLED_PAWN_PENALTY;
-    return term;
+        if (std::popcount(own & (FILE_A << file)) > 1) sums.structure -= DOUBLED_PAWN_PENALTY;
+    return sums;
+}
+
+struct PawnEntry {
+    Bitboard white_pawns;
+    Bitboard black_pawns;
+    ColourPawns colour[2];
+};
+
+// 4096 entries, replaced whenever another structure falls in the slot. Zero-filled, every
+// entry is right for the board without pawns.
+constexpr int PAWN_CACHE_BITS = 12;
+std::array<PawnEntry, std::size_t(1) << PAWN_CACHE_BITS> pawn_cache;
+
+const PawnEntry& pawn_entry(const Board& b) {
+    const Bitboard white = b.white_piece[PIECE_PAWN], black = b.black_piece[PIECE_PAWN];
+    const u64 mixed = white * 0x9E3779B97F4A7C15u ^ black * 0xC2B2AE3D27D4EB4Fu;
+    PawnEntry& entry = pawn_cache[mixed >> (64 - PAWN_CACHE_BITS)];
+    if (entry.white_pawns != white || entry.black_pawns != black)
+        entry = {white, black, {colour_pawns<BLACK>(black, white), colour_pawns<WHITE>(white, black)}};
+    return entry;
+}
+
+int pawn_sums(const Board& b, Placement white, Placement black) {
+    const PawnEntry& e = pawn_entry(b);
+    return e.colour[WHITE].placement[white] + e.colour[WHITE].structure -
+           (e.colour[BLACK].placement[black] + e.colour[BLACK].structure);
 }
 
 }  // namespace
 
 void eval_pawns_middle_game(const Board* bitboard, int& accumulator, u8 white_king_square, u8 black_king_square) {
-    accumulator += pawn_term<WHITE>(*bitboard, middle_game_placement<WHITE>(white_king_square));
-    accumulator -= pawn_term<BLACK>(*bitboard, middle_game_placement<BLACK>(black_king_square));
+    accumulator += pawn_sums(*bitboard, middle_game_placement<WHITE>(white_king_square),
+                             middle_game_placement<BLACK>(black_king_square));
 }
 
 void eval_pawns_endgame(const Board* bitboard, int& accumulator) {
-    accumulator += pawn_term<WHITE>(*bitboard, pawn_end_table[WHITE]);
-    accumulator -= pawn_term<BLACK>(*bitboard, pawn_end_table[BLACK]);
+    accumulator += pawn_sums(*bitboard, ENDGAME, ENDGAME);
 }
+
+void clear_pawn_cache() { pawn_cache = {}; }

@@ -1,0 +1,6 @@
+// The pawn terms keep what they computed for a pawn structure in a cache of their own; its
+// entries depend on the pawns alone, so nothing ever makes them stale.
+#pragma once
+
+// Empties the cache, as at process start (for tests that compare with a fresh computation).
+void clear_pawn_cache();
