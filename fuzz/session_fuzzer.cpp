@@ -178,7 +178,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     }
     close(fds[0]);
     script_writer = fds[1];
-    init_attack_tables_once();
+    init_engine_tables();
     set_end_process_handler(end_session);
     look_intervals = {POLL_EVERY - 1, CAPTURE_LOOK_EVERY};
     go_search_io.look_at_input = look_and_count;

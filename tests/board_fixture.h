@@ -6,12 +6,14 @@
 #include "board/board.h"
 #include "board/fen.h"
 #include "board/material.h"
+#include "eval/evaluate.h"
 #include "movegen/attacks.h"
 #include "ground/output.h"
 
 inline void init_tables_once() {
     static const bool done = [] {
         init_attack_tables();
+        init_eval_caches();
         return true;
     }();
     (void)done;

@@ -100,7 +100,10 @@ std::string colour_mirrored(std::string_view fen) {
 
 class EvalTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() { init_attack_tables(); }
+    static void SetUpTestSuite() {
+        init_attack_tables();
+        init_eval_caches();
+    }
 };
 
 constexpr std::string_view START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
@@ -440,5 +443,50 @@ TEST_F(EvalTest, PawnTermsFromTheCacheEqualAFreshCount) {
             << round;
         ASSERT_EQ(end, fresh_pawn_term<WHITE>(b, pawn_end_table[WHITE]) - fresh_pawn_term<BLACK>(b, pawn_end_table[BLACK]))
             << round;
+    }
+}
+
+// Scores kept by position are the scores a fresh evaluation gives: over random placements
+// drawn from a pool (so that they meet again, in shared slots too), two kinds of pieces
+// trading their squares, and material sums that pick either form.
+TEST_F(EvalTest, CachedScoresEqualAFreshEvaluation) {
+    auto fresh = [](const Board& b) {
+        int accumulator = 0;
+        u8 white_king = 0, black_king = 0;
+        if (b.value_white_material > ENDGAME_MATERIAL && b.value_black_material > ENDGAME_MATERIAL) {
+            eval_king_middle_game(&b, accumulator, white_king, black_king);
+            eval_pawns_middle_game(&b, accumulator, white_king, black_king);
+        } else {
+            eval_king_endgame(&b, accumulator, white_king, black_king);
+            eval_pawns_endgame(&b, accumulator);
+        }
+        eval_pieces(&b, accumulator, white_king, black_king);
+        return to_centipawns(accumulator);
+    };
+    std::mt19937_64 random(99);
+    std::vector<Board> pool(500);
+    for (Board& b : pool) {
+        b = Board{};
+        for (int k = 0; k < 20; ++k) {
+            const int s = int(random() % 64);
+            if (b.all_piece & square_bit[s]) continue;
+            const u8 code = u8(1 + random() % 6);
+            auto& names = random() % 2 ? b.white_name_from_coord : b.black_name_from_coord;
+            names[s] = code;
+            (&names == &b.white_name_from_coord ? b.white_piece : b.black_piece)[code] |= square_bit[s];
+            (&names == &b.white_name_from_coord ? b.all_white_piece : b.all_black_piece) |= square_bit[s];
+            b.all_piece |= square_bit[s];
+        }
+    }
+    for (int round = 0; round < 50000; ++round) {
+        Board b = pool[random() % pool.size()];
+        if (random() % 3 == 0) {  // two kinds trade places: the same squares, other pieces
+            auto& pieces = random() % 2 ? b.white_piece : b.black_piece;
+            std::swap(pieces[1 + random() % 6], pieces[1 + random() % 6]);
+        }
+        // Each side above or at the endgame line, so both forms come and positions repeat.
+        b.value_white_material = u16(random() % 2 ? 1676 : 1675);
+        b.value_black_material = u16(random() % 2 ? 1676 : 1675);
+        ASSERT_EQ(evaluate(&b), fresh(b)) << round;
     }
 }

@@ -4,11 +4,12 @@
 // again.
 #include "eval/pawn_eval.h"
 
-#include <array>
 #include <bit>
+#include <cstring>
 
 #include "eval/evaluate.h"
 #include "eval/pawn_table.h"
+#include "ground/table_memory.h"
 
 namespace {
 
@@ -77,7 +78,8 @@ struct PawnEntry {
 // 4096 entries, replaced whenever another structure falls in the slot. Zero-filled, every
 // entry is right for the board without pawns.
 constexpr int PAWN_CACHE_BITS = 12;
-std::array<PawnEntry, std::size_t(1) << PAWN_CACHE_BITS> pawn_cache;
+constexpr std::size_t PAWN_CACHE_BYTES = sizeof(PawnEntry) << PAWN_CACHE_BITS;
+PawnEntry* pawn_cache = nullptr;
 
 const PawnEntry& pawn_entry(const Board& b) {
     const Bitboard white = b.white_piece[PIECE_PAWN], black = b.black_piece[PIECE_PAWN];
@@ -105,4 +107,10 @@ void eval_pawns_endgame(const Board* bitboard, int& accumulator) {
     accumulator += pawn_sums(*bitboard, ENDGAME, ENDGAME);
 }
 
-void clear_pawn_cache() { pawn_cache = {}; }
+void init_pawn_cache() {
+    if (pawn_cache == nullptr) pawn_cache = static_cast<PawnEntry*>(table_memory(PAWN_CACHE_BYTES));
+}
+
+void clear_pawn_cache() {
+    if (pawn_cache != nullptr) std::memset(static_cast<void*>(pawn_cache), 0, PAWN_CACHE_BYTES);
+}

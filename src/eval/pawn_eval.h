@@ -2,5 +2,7 @@
 // entries depend on the pawns alone, so nothing ever makes them stale.
 #pragma once
 
-// Empties the cache, as at process start (for tests that compare with a fresh computation).
+// Lays the cache out (evaluate's init_eval_caches does), and empties it, as at process start
+// (for tests that compare with a fresh computation).
+void init_pawn_cache();
 void clear_pawn_cache();

@@ -1,6 +1,6 @@
 #include "movegen/attacks.h"
 
-#include "ground/platform.h"
+#include "ground/table_memory.h"
 
 const Bitboard* rook_attack_table = nullptr;
 const Bitboard* bishop_attack_table = nullptr;
@@ -50,15 +50,11 @@ Bitboard bishop_attacks_by_rays(int s, Bitboard occupancy) {
            down_ray(ray_south_east, s, occupancy) | down_ray(ray_south_west, s, occupancy);
 }
 
-// Built once, kept for the whole process. The memory comes from the system in large pages
-// where it has them, which makes building the tables and reading them quicker; should the
-// system refuse it, the tables take a block of the program's own.
+// Built once, kept for the whole process, in the lasting tables' memory (large pages where
+// the system has them, which makes building the tables and reading them quicker).
 void init_attack_tables() {
     if (rook_attack_table != nullptr) return;
-    constexpr std::size_t size = ROOK_TABLE_SIZE + BISHOP_TABLE_SIZE;
-    static Bitboard fallback[size];
-    auto* memory = static_cast<Bitboard*>(platform::allocate_zeroed(sizeof(Bitboard) * size));
-    if (memory == nullptr) memory = fallback;
+    auto* const memory = static_cast<Bitboard*>(table_memory(sizeof(Bitboard) * (ROOK_TABLE_SIZE + BISHOP_TABLE_SIZE)));
     fill<rook_attacks_by_rays>(memory, rook_lookup, rook_mask, rook_magic, rook_slice);
     fill<bishop_attacks_by_rays>(memory + ROOK_TABLE_SIZE, bishop_lookup, bishop_mask, bishop_magic, bishop_slice);
     rook_attack_table = memory;

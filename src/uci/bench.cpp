@@ -63,7 +63,7 @@ unsigned long long iteration_nodes(std::string_view output) {
 }  // namespace
 
 int run_bench(int depth) {
-    init_attack_tables_once();
+    init_engine_tables();
     std::string output;
     output_capture(&output);
     dispatch_command("uci");

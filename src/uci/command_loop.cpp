@@ -7,6 +7,7 @@
 #include "ground/line_reader.h"
 #include "ground/output.h"
 #include "ground/platform.h"
+#include "eval/evaluate.h"
 #include "hash/hash.h"
 #include "movegen/attacks.h"
 #include "uci/engine_exit.h"
@@ -64,15 +65,14 @@ void dispatch_command(std::string_view line) {
     out_flush();
 }
 
-void init_attack_tables_once() {
-    static bool built = false;
-    if (!built) init_attack_tables();
-    built = true;
+void init_engine_tables() {
+    init_attack_tables();
+    init_eval_caches();
 }
 
 int command_loop() {
     platform::start();
-    init_attack_tables_once();
+    init_engine_tables();
     while (read_line(command_line)) {
         // Each handler gets its own copy of the line, up to the first zero byte.
         const std::string line(command_line);

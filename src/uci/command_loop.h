@@ -8,8 +8,9 @@
 // Builds the attack tables, then reads and dispatches lines until the input ends (returns 0).
 int command_loop();
 
-// The start-up work of the command loop, for programs that dispatch lines themselves.
-void init_attack_tables_once();
+// The start-up work of the command loop, for programs that dispatch lines themselves: the
+// attack tables built and the evaluation's caches laid out, once.
+void init_engine_tables();
 
 // Runs the handler of one line; a command is recognised by the beginning of the line.
 void dispatch_command(std::string_view line);

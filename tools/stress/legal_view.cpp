@@ -16,7 +16,7 @@ bool is_castling(int move_type) { return move_type == MOVE_CASTLE_KING_SIDE || m
 
 LegalView::LegalView() {
     output_capture(&sink_);
-    init_attack_tables_once();
+    init_engine_tables();
     dispatch_command("uci");  // the position keys, which setting up a position computes
     sink_.clear();
 }
