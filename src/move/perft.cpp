@@ -1,27 +1,31 @@
 #include "move/perft.h"
 
-#include "move/make_move.h"
-#include "move/unmake_move.h"
+#include "move/legal_by_making.h"
 #include "movegen/all_moves.h"
-#include "movegen/king_check.h"
+#include "movegen/legality.h"
 
 namespace {
 
+// The moves of the last ply are counted, not made: the legality test decides them as making
+// each and looking at the king would.
 template <u8 Us>
 std::uint64_t count(Board* bitboard, int depth, const std::function<void(Move, std::uint64_t)>* visit) {
     MoveList list;
     generate_all_moves<Us>(list, bitboard);
+    const KingSafety safety = king_safety<Us>(bitboard);
     std::uint64_t total = 0;
     for (int i = 0; i < list.move_count; ++i) {
         const Move m = list.moves[i];
         UndoRecord undo;
-        make_move<Us>(bitboard, m, undo);
-        if (!king_attacked<Us>(bitboard)) {
-            const std::uint64_t n = depth <= 1 ? 1 : count<Us ^ 1>(bitboard, depth - 1, nullptr);
-            if (visit) (*visit)(m, n);
-            total += n;
+        if (!is_legal<Us>(bitboard, safety, m, [&] { return legal_by_making<Us>(bitboard, m, undo); })) continue;
+        std::uint64_t n = 1;
+        if (depth > 1) {
+            make_move<Us>(bitboard, m, undo);
+            n = count<Us ^ 1>(bitboard, depth - 1, nullptr);
+            unmake_move<Us>(bitboard, m, undo);
         }
-        unmake_move<Us>(bitboard, m, undo);
+        if (visit) (*visit)(m, n);
+        total += n;
     }
     return total;
 }

@@ -51,6 +51,23 @@ void add_pawn_captures(MoveList& list, const Board& b, int s) {
     }
 }
 
+// A superset of the pawns that can add anything: those on the rank before promotion, those
+// next to a target diagonally ahead, and those on the rank of an en-passant capture. The
+// others add nothing, so leaving them out keeps the list as it was.
+template <u8 Us>
+Bitboard pawns_with_work(const Board& b) {
+    constexpr Bitboard FILE_A = 0x0101010101010101, FILE_H = FILE_A << 7;
+    constexpr Bitboard RANK_1 = 0xFF;
+    const Bitboard targets = occupancy_of<Us ^ 1>(b);
+    Bitboard work;
+    if constexpr (Us == WHITE)
+        work = ((targets & ~FILE_A) >> 9) | ((targets & ~FILE_H) >> 7) | RANK_1 << 48;
+    else
+        work = ((targets & ~FILE_H) << 9) | ((targets & ~FILE_A) << 7) | RANK_1 << 8;
+    if (b.taking_passage_yes == 1) work |= RANK_1 << (Us == WHITE ? 32 : 24);
+    return work;
+}
+
 template <u8 Us>
 void add_piece_captures(MoveList& list, const Board& b, int piece, int s, Bitboard reach) {
     constexpr u8 Them = Us ^ 1;
@@ -69,7 +86,7 @@ void generate_captures(MoveList& list, const Board* bitboard) {
     const auto& own = pieces_of<Us>(b);
     list.move_count = 0;
 
-    for (Bitboard p = own[PIECE_PAWN]; p;) add_pawn_captures<Us>(list, b, pop_lowest(p));
+    for (Bitboard p = own[PIECE_PAWN] & pawns_with_work<Us>(b); p;) add_pawn_captures<Us>(list, b, pop_lowest(p));
     for (Bitboard p = own[PIECE_KNIGHT]; p;) {
         const int s = pop_lowest(p);
         add_piece_captures<Us>(list, b, PIECE_KNIGHT, s, knight_attacks[s]);

@@ -5,13 +5,14 @@
 #include "board/board.h"
 #include "movegen/attacks.h"
 
+// With `occupancy` standing in for the board's, as when a piece has already left its square.
 template <u8 By>
-inline u8 square_attacked_by(const Board* bitboard, int s) {
+inline u8 square_attacked_by(const Board* bitboard, int s, Bitboard occupancy) {
     const auto& attacker = pieces_of<By>(*bitboard);
-    const Bitboard lines = rook_attacks(s, bitboard->all_piece);
+    const Bitboard lines = rook_attacks(s, occupancy);
     if (lines & attacker[PIECE_ROOK]) return PIECE_ROOK;
     if (lines & attacker[PIECE_QUEEN]) return PIECE_QUEEN;
-    const Bitboard diagonals = bishop_attacks(s, bitboard->all_piece);
+    const Bitboard diagonals = bishop_attacks(s, occupancy);
     if (diagonals & attacker[PIECE_BISHOP]) return PIECE_BISHOP;
     if (diagonals & attacker[PIECE_QUEEN]) return PIECE_QUEEN;
     if (knight_attacks[s] & attacker[PIECE_KNIGHT]) return PIECE_KNIGHT;
@@ -27,4 +28,9 @@ inline u8 square_attacked_by(const Board* bitboard, int s) {
         if ((file != 7 && names[s - 7] == PIECE_PAWN) || (file != 0 && names[s - 9] == PIECE_PAWN)) return PIECE_PAWN;
     }
     return 0;
+}
+
+template <u8 By>
+inline u8 square_attacked_by(const Board* bitboard, int s) {
+    return square_attacked_by<By>(bitboard, s, bitboard->all_piece);
 }

@@ -1,5 +1,7 @@
 #include "search/alpha_beta.h"
 
+#include "move/legal_by_making.h"
+
 #include "board/game_history.h"
 #include "hash/hash.h"
 #include "move/make_move.h"
@@ -7,6 +9,7 @@
 #include "move/unmake_move.h"
 #include "movegen/all_moves.h"
 #include "movegen/king_check.h"
+#include "movegen/legality.h"
 #include "search/move_picker.h"
 #include "search/ordering.h"
 #include "search/poll.h"
@@ -149,13 +152,11 @@ int search(Board* bitboard, int alpha, int beta, u8 horizon, u8 ply, int last_mo
     MovePicker picker(list, transposition_table.hash_move(key), here.killer_1, here.killer_2);
 
     PV_line line;
+    const KingSafety safety = king_safety<Us>(bitboard);
     u8 i = 0;  // the move's place in the node's order, illegal moves counted
     for (Move m; (m = picker.next()) != 0; ++i) {
+        if (!is_legal<Us>(bitboard, safety, m, [&] { return legal_by_making<Us>(bitboard, m, here.undo); })) continue;
         make_move<Us>(bitboard, m, here.undo);
-        if (king_attacked<Us>(bitboard)) {
-            unmake_move<Us>(bitboard, m, here.undo);
-            continue;
-        }
         ++search_state.nodes;
         legal_found = true;
 

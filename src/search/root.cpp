@@ -2,11 +2,13 @@
 
 #include "ground/output.h"
 #include "hash/hash.h"
+#include "move/legal_by_making.h"
 #include "move/make_move.h"
 #include "move/move_key.h"
 #include "move/unmake_move.h"
 #include "movegen/all_moves.h"
 #include "movegen/king_check.h"
+#include "movegen/legality.h"
 #include "search/alpha_beta.h"
 #include "search/ordering.h"
 #include "search/pv.h"
@@ -54,13 +56,11 @@ int root(Board* bitboard, u8 depth, const SearchIo& io) {
         b = null_beta<Us>(bound, bound);
     };
 
+    const KingSafety safety = king_safety<Us>(bitboard);
     for (u8 i = 0; i < list.move_count; ++i) {
         const Move m = list.moves[i];
+        if (!is_legal<Us>(bitboard, safety, m, [&] { return legal_by_making<Us>(bitboard, m, here.undo); })) continue;
         make_move<Us>(bitboard, m, here.undo);
-        if (king_attacked<Us>(bitboard)) {
-            unmake_move<Us>(bitboard, m, here.undo);
-            continue;
-        }
         ++s.nodes_root;
         legal_found = true;
 
