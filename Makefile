@@ -2,8 +2,10 @@
 # make test   builds everything and runs every test: the release suite, the same suite built
 #             with AddressSanitizer and UndefinedBehaviorSanitizer, and a short fuzz run
 # make fuzz   a long fuzz run of the command path: make fuzz FUZZ_SECONDS=3600 (the default)
+# make windows   cross-builds build/windows/orvex.exe, the Windows engine (x86-64)
 BUILD_DIR := build/release
 SANITIZE_DIR := build/sanitize
+WINDOWS_DIR := build/windows
 FUZZ_DIR ?= build/fuzz
 JOBS ?= 2
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release
@@ -24,7 +26,8 @@ FUZZ_BINARY = $(FUZZ_DIR)/fuzz/orvex_fuzz
 FUZZ_FLAGS = -max_len=70000 -timeout=20 -rss_limit_mb=4096 -dict=fuzz/orvex.dict \
 	-artifact_prefix=$(FUZZ_DIR)/artifacts/ -print_final_stats=1 $(FUZZ_DIR)/corpus fuzz/seeds
 
-.PHONY: all build build-sanitize build-fuzz run test test-release test-sanitize fuzz-smoke fuzz clean
+.PHONY: all build build-sanitize build-fuzz run test test-release test-sanitize fuzz-smoke fuzz clean \
+	windows
 
 all: build
 
@@ -40,6 +43,12 @@ build-fuzz:
 	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DORVEX_FUZZ=ON -DBUILD_TESTING=OFF
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target orvex_fuzz
+
+WINDOWS_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+
+windows:
+	cmake -S . -B $(WINDOWS_DIR) $(WINDOWS_FLAGS)
+	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target orvex
 
 run: build
 	./$(BUILD_DIR)/orvex
