@@ -1,11 +1,14 @@
 # make run    builds the release engine and starts it on this terminal
 # make test   builds everything and runs every test: the release suite, the same suite built
-#             with AddressSanitizer and UndefinedBehaviorSanitizer, and a short fuzz run
+#             with AddressSanitizer and UndefinedBehaviorSanitizer, the end-to-end sessions
+#             against the Windows engine under wine, and a short fuzz run
 # make fuzz   a long fuzz run of the command path: make fuzz FUZZ_SECONDS=3600 (the default)
-# make windows   cross-builds build/windows/orvex.exe, the Windows engine (x86-64)
+# make windows        cross-builds build/windows/orvex.exe, the Windows engine (x86-64)
+# make test-windows   the Windows sessions of make test alone
 BUILD_DIR := build/release
 SANITIZE_DIR := build/sanitize
 WINDOWS_DIR := build/windows
+WINDOWS_TESTS_DIR := build/windows-tests
 FUZZ_DIR ?= build/fuzz
 JOBS ?= 2
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release
@@ -27,7 +30,7 @@ FUZZ_FLAGS = -max_len=70000 -timeout=20 -rss_limit_mb=4096 -dict=fuzz/orvex.dict
 	-artifact_prefix=$(FUZZ_DIR)/artifacts/ -print_final_stats=1 $(FUZZ_DIR)/corpus fuzz/seeds
 
 .PHONY: all build build-sanitize build-fuzz run test test-release test-sanitize fuzz-smoke fuzz clean \
-	windows
+	windows build-windows-tests test-windows
 
 all: build
 
@@ -50,16 +53,28 @@ windows:
 	cmake -S . -B $(WINDOWS_DIR) $(WINDOWS_FLAGS)
 	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target orvex
 
+# The exe and the relay cross-built, and the tests that drive them built for this machine.
+build-windows-tests:
+	cmake -S . -B $(WINDOWS_DIR) $(WINDOWS_FLAGS)
+	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+	cmake -S . -B $(WINDOWS_TESTS_DIR) $(CMAKE_FLAGS) -DORVEX_WINDOWS_BUILD=$(CURDIR)/$(WINDOWS_DIR)
+	cmake --build $(WINDOWS_TESTS_DIR) -j $(JOBS) --target orvex_windows_tests
+
 run: build
 	./$(BUILD_DIR)/orvex
 
-test: test-release test-sanitize fuzz-smoke
+test: test-release test-sanitize test-windows fuzz-smoke
 
 test-release: build
 	cd $(BUILD_DIR) && ctest --output-on-failure
 
 test-sanitize: build-sanitize
 	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure
+
+# One wine server serves every session; the wine folder is the one the tests' engine names.
+test-windows: build-windows-tests
+	cd $(WINDOWS_TESTS_DIR) && $(CURDIR)/tests/windows/wine.sh with-server $(CURDIR)/$(WINDOWS_TESTS_DIR)/wine \
+		ctest --output-on-failure -L windows
 
 # The fuzzer's progress lines go to a log; its closing figures (and a crash report) are shown.
 fuzz-smoke: build-fuzz

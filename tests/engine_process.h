@@ -67,6 +67,17 @@ private:
     std::size_t complete_ = 0;  // the part of output_ that ends with a line feed
 };
 
+// Under wine every byte the engine reads from a Windows pipe and every line it writes is a
+// round trip to the wine server, a tenth of a millisecond where Windows and Linux take
+// microseconds. The Windows suite's time limits allow for that; the Linux suite's do not.
+#ifdef ORVEX_UNDER_WINE
+constexpr bool under_wine = true;
+constexpr double pipe_allowance_ms = 30;  // a search's last hundred lines and its "go" line
+#else
+constexpr bool under_wine = false;
+constexpr double pipe_allowance_ms = 0;
+#endif
+
 // The engine's answer to "uci".
 inline const std::string uci_reply =
     "id name Orvex_m1_5_Beta_20_10_2011\n"
