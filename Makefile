@@ -5,6 +5,9 @@
 # make fuzz   a long fuzz run of the command path: make fuzz FUZZ_SECONDS=3600 (the default)
 # make windows        cross-builds build/windows/orvex.exe, the Windows engine (x86-64)
 # make test-windows   the Windows sessions of make test alone
+# make EXE=PATH [CXX=clang++]   builds the release engine alone and puts it at PATH, as
+#                               testing frameworks build an engine (then run "PATH bench")
+# make install [PREFIX=/usr/local] [DESTDIR=]   installs the engine as PREFIX/bin/orvex
 BUILD_DIR := build/release
 SANITIZE_DIR := build/sanitize
 WINDOWS_DIR := build/windows
@@ -30,9 +33,34 @@ FUZZ_FLAGS = -max_len=70000 -timeout=20 -rss_limit_mb=4096 -dict=fuzz/orvex.dict
 	-artifact_prefix=$(FUZZ_DIR)/artifacts/ -print_final_stats=1 $(FUZZ_DIR)/corpus fuzz/seeds
 
 .PHONY: all build build-sanitize build-fuzz run test test-release test-sanitize fuzz-smoke fuzz clean \
-	windows build-windows-tests test-windows
+	windows build-windows-tests test-windows engine exe install
 
+ifeq ($(EXE),)
 all: build
+else
+all: exe
+endif
+
+# The release engine alone, without the tests (so without GoogleTest): for testing frameworks
+# and for installing. A folder per compiler (make's own default is g++): a CMake folder keeps
+# the compiler it was first configured with.
+empty :=
+space := $(empty) $(empty)
+ENGINE_DIR = build/engine-$(subst /,_,$(subst $(space),_,$(CXX)))
+
+engine:
+	cmake -S . -B $(ENGINE_DIR) $(CMAKE_FLAGS) -DCMAKE_CXX_COMPILER=$(CXX) -DBUILD_TESTING=OFF
+	cmake --build $(ENGINE_DIR) -j $(JOBS) --target orvex
+
+exe: engine
+	@test -n "$(EXE)" || { echo "make exe needs EXE=PATH"; exit 1; }
+	cp $(ENGINE_DIR)/orvex$(if $(filter Windows_NT,$(OS)),.exe) $(EXE)
+
+PREFIX ?= /usr/local
+
+install: engine
+	install -d $(DESTDIR)$(PREFIX)/bin
+	install -m 755 $(ENGINE_DIR)/orvex $(DESTDIR)$(PREFIX)/bin/orvex
 
 build:
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
