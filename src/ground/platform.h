@@ -35,8 +35,9 @@ i64 clock_ms();
 void* allocate_zeroed(std::size_t size);
 void release(void* memory, std::size_t size);
 // Makes memory from allocate_zeroed read as zeros again by giving its pages back rather
-// than writing them.
-void zero_again(void* memory, std::size_t size);
+// than writing them. False when the system would not take the memory on again (it is
+// then no longer usable).
+bool zero_again(void* memory, std::size_t size);
 
 [[noreturn]] void exit(int status);
 

@@ -86,9 +86,10 @@ void release(void* memory, std::size_t size) {
     if (memory != nullptr) ::munmap(memory, mapped_size(size));
 }
 
-void zero_again(void* memory, std::size_t size) {
+bool zero_again(void* memory, std::size_t size) {
     // Private anonymous pages given back read as zeros when next touched.
     if (::madvise(memory, size, MADV_DONTNEED) != 0) std::memset(memory, 0, size);
+    return true;
 }
 
 void exit(int status) { std::exit(status); }

@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace platform {
 
@@ -98,6 +99,24 @@ i64 clock_ms() {
     QueryPerformanceCounter(&now);
     const i64 ticks = now.QuadPart;
     return ticks / frequency * 1000 + ticks % frequency * 1000 / frequency;  // no overflow
+}
+
+void* allocate_zeroed(std::size_t size) {
+    // Committed pages read as zeros and take memory only when first touched.
+    return VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+}
+
+void release(void* memory, std::size_t) {
+    if (memory != nullptr) VirtualFree(memory, 0, MEM_RELEASE);
+}
+
+bool zero_again(void* memory, std::size_t size) {
+    // Decommitted and committed again, the pages read as zeros.
+    if (!VirtualFree(memory, size, MEM_DECOMMIT)) {
+        std::memset(memory, 0, size);
+        return true;
+    }
+    return VirtualAlloc(memory, size, MEM_COMMIT, PAGE_READWRITE) != nullptr;
 }
 
 void exit(int status) { std::exit(status); }

@@ -66,7 +66,7 @@ void Hash::resize_hash_table(u16 megabytes) {
 }
 
 void Hash::clear_hash_table() {
-    if (p_hash_moves != nullptr) platform::zero_again(p_hash_moves, bytes());
+    if (p_hash_moves != nullptr && !platform::zero_again(p_hash_moves, bytes())) hash_fatal(NO_MEMORY);
 }
 
 void Hash::free_hash_table() {
