@@ -14,8 +14,8 @@ constexpr int to_centipawns(int accumulator) { return accumulator / EVAL_SCALE; 
 
 int evaluate(const Board* bitboard);
 
-// Lays out the caches the evaluation keeps (scores by position, pawn terms by structure), so
-// that no search ever allocates; evaluate() also does it should it come first. Idempotent.
+// Lays out the cache the pawn terms keep (by structure), so that no search ever allocates.
+// Idempotent.
 void init_eval_caches();
 
 // The terms below add White's share to the accumulator and subtract Black's.

@@ -82,6 +82,8 @@ constexpr std::size_t PAWN_CACHE_BYTES = sizeof(PawnEntry) << PAWN_CACHE_BITS;
 PawnEntry* pawn_cache = nullptr;
 
 const PawnEntry& pawn_entry(const Board& b) {
+    if (pawn_cache == nullptr) [[unlikely]]
+        init_pawn_cache();  // the engine lays it out at start-up; a test may not have
     const Bitboard white = b.white_piece[PIECE_PAWN], black = b.black_piece[PIECE_PAWN];
     const u64 mixed = white * 0x9E3779B97F4A7C15u ^ black * 0xC2B2AE3D27D4EB4Fu;
     PawnEntry& entry = pawn_cache[mixed >> (64 - PAWN_CACHE_BITS)];
