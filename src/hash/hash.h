@@ -71,6 +71,11 @@ public:
     void save_hash_score(u32 slot, u32 key_high_word, int value, u8 bound_type, u8 depth);
 
     u32 slot_of(u64 key) const { return u32(key) & u32(hash_mask); }
+
+    // Starts bringing a position's slot into the cache, ahead of its probe.
+    void prefetch(u64 key) const {
+        if (p_hash_moves != nullptr) __builtin_prefetch(&p_hash_moves[slot_of(key)]);
+    }
     static u32 key_high(u64 key) { return u32(key >> 32); }
 
     // For inspection: whether a table exists, its size, and the slot a key falls in.

@@ -172,6 +172,8 @@ int search(Board* bitboard, int alpha, int beta, u8 horizon, u8 ply, int last_mo
         const int t = move_type(m);
         if (pv_node) here.move = m;
         hash_key_after_move<Us>(bitboard, m, here.undo);
+        // A child short of its horizon probes the table soon.
+        if (child_horizon > child_ply) transposition_table.prefetch(bitboard->hash_key);
         path[child_ply].key = bitboard->hash_key;
 
         int v;
