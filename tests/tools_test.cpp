@@ -32,15 +32,22 @@ TEST(Tools, PerftPrintsTheCountOnItsLastLineAndDividesByRootMove) {
 // the search's behaviour changes. Update it only together with the reason for the change.
 TEST(Tools, BenchTotalIsTheSearchSignature) {
     const std::string output = run(ORVEX_BENCH_BINARY);
-    EXPECT_NE(output.find("Nodes searched: 3042197\n"), std::string::npos) << output;
-    EXPECT_NE(output.find("Raw nodes: 6828265\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("Nodes searched: 5863873\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("Raw nodes: 11358101\n"), std::string::npos) << output;
+}
+
+// The bench's searches never look at the program's standard input: a waiting "stop", or the
+// end of the input, would otherwise cut the long ones at their first input check.
+TEST(Tools, BenchIgnoresStandardInput) {
+    const std::string output = run("printf 'stop\\nquit\\n' | " + std::string(ORVEX_BENCH_BINARY));
+    EXPECT_NE(output.find("Nodes searched: 5863873\n"), std::string::npos) << output;
 }
 
 // Testing frameworks run "<engine> bench" and read the count and the speed from its last
 // two lines.
 TEST(Tools, TheEngineRunsTheSameBenchAndEndsWithCountAndSpeed) {
     const std::string output = run(std::string(ORVEX_BINARY) + " bench");
-    const std::size_t count = output.rfind("Nodes searched: 3042197\nNodes/second: ");
+    const std::size_t count = output.rfind("Nodes searched: 5863873\nNodes/second: ");
     ASSERT_NE(count, std::string::npos) << output;
     EXPECT_EQ(output.find('\n', output.find("Nodes/second: ", count)), output.size() - 1) << output;
 }

@@ -9,6 +9,7 @@
 #include "ground/output.h"
 #include "search/search_state.h"
 #include "uci/command_loop.h"
+#include "uci/go.h"
 
 namespace {
 
@@ -67,6 +68,10 @@ int run_bench(int depth) {
     std::string output;
     output_capture(&output);
     dispatch_command("uci");
+    // The searches run to their depth whatever the program's standard input holds: a waiting
+    // line or its end would otherwise stop one at its first input check.
+    const SearchIo engine_io = go_search_io;
+    go_search_io.look_at_input = [] {};
 
     unsigned long long total_nodes = 0, raw_nodes = 0;
     double total_seconds = 0;
@@ -85,6 +90,7 @@ int run_bench(int depth) {
         std::printf("%2d %-72s nodes %12llu  time %8.3f s\n", ++index, fen, n, seconds);
     }
     output_capture(nullptr);
+    go_search_io = engine_io;
     const double seconds = total_seconds > 0 ? total_seconds : 1e-9;
     std::printf("Raw nodes: %llu\n", raw_nodes);
     std::printf("Raw nodes/second: %.0f\n", double(raw_nodes) / seconds);

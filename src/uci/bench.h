@@ -3,7 +3,7 @@
 // search's behaviour changes.
 #pragma once
 
-constexpr int BENCH_DEFAULT_DEPTH = 12;
+constexpr int BENCH_DEFAULT_DEPTH = 9;
 
 // Prints one line per position, then "Raw nodes: N", "Raw nodes/second: R" (every position
 // the search entered) and, last, "Nodes searched: N" and "Nodes/second: R" (the node counts
