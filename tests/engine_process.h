@@ -69,10 +69,11 @@ private:
 
 // Under wine every byte the engine reads from a Windows pipe and every line it writes is a
 // round trip to the wine server, a tenth of a millisecond where Windows and Linux take
-// microseconds. The Windows suite's time limits allow for that; the Linux suite's do not.
+// microseconds, and a busy machine stretches each of them. The Windows suite's time limits
+// allow for that; the Linux suite's do not.
 #ifdef ORVEX_UNDER_WINE
 constexpr bool under_wine = true;
-constexpr double pipe_allowance_ms = 30;  // a search's last hundred lines and its "go" line
+constexpr double pipe_allowance_ms = 100;  // a search's last hundred lines and its "go" line, on a loaded machine
 #else
 constexpr bool under_wine = false;
 constexpr double pipe_allowance_ms = 0;

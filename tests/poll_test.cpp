@@ -1,7 +1,9 @@
-// The capture-only search's own looks at the input: they come only after a long run of its
-// nodes without an inner node, and a stop they see makes it stand pat from then on.
+// The capture-only search's own looks at the input: they come after a long run of its nodes
+// without an inner node, and, while nothing was waiting at the last look, once some time has
+// passed since it; a stop they see makes it stand pat from then on.
 #include <gtest/gtest.h>
 
+#include "ground/platform.h"
 #include "search/poll.h"
 #include "search/search_state.h"
 
@@ -24,6 +26,7 @@ protected:
         SearchIo io{};
         io.look_at_input = counting_look;
         start_polling(io);
+        search_state.input_queued = true;  // as when a script waits behind "go": no looks by the clock
     }
     void TearDown() override { search_state = SearchState{}; }
 };
@@ -63,4 +66,27 @@ TEST_F(CaptureSearchLooks, AStopFromElsewhereCountsAtTheNextLookOnly) {
     for (u32 n = 1; n < QUIESCENCE_LOOK_INTERVAL; ++n) ASSERT_FALSE(quiescence_must_stop());
     EXPECT_TRUE(quiescence_must_stop());
     EXPECT_EQ(looks, 1);
+}
+
+TEST_F(CaptureSearchLooks, WhileNothingWasWaitingOneComesOnceSomeTimeHasPassed) {
+    search_state.input_queued = false;
+    search_state.last_look = platform::clock_ms() - LOOK_AFTER_MS;
+    stop_at_look = true;  // the line that came is "stop"
+    int nodes = 0;
+    while (!quiescence_must_stop() && nodes < 100000) ++nodes;
+    EXPECT_EQ(looks, 1);
+    EXPECT_LT(nodes, QUIESCENCE_DEADLINE_CHECK_MASK + 1);  // at the first clock reading
+    EXPECT_TRUE(quiescence_must_stop());
+}
+
+// An inner node reads the clock every few calls and looks there too.
+TEST_F(CaptureSearchLooks, InnerNodesLookOnceSomeTimeHasPassedWhileNothingWasWaiting) {
+    search_state.input_queued = false;
+    search_state.last_look = platform::clock_ms() - LOOK_AFTER_MS;
+    for (int call = 0; call <= DEADLINE_CHECK_MASK; ++call) poll_input();
+    EXPECT_EQ(looks, 1);
+    search_state.input_queued = true;
+    search_state.last_look = platform::clock_ms() - LOOK_AFTER_MS;
+    for (int call = 0; call <= DEADLINE_CHECK_MASK; ++call) poll_input();
+    EXPECT_EQ(looks, 1);  // what was waiting is read at the checks' own rhythm
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ground/line_reader.h"
 #include "ground/platform.h"
 #include "search/search_state.h"
 
@@ -17,18 +18,46 @@ void watch_deadline(i64 now) {
     search_state.quiescence_stopped = true;
 }
 
+// One look at the input. What was waiting when the search looked before was there from the
+// start, and the checks' own rhythm reads it; what arrives later comes at a moment no rhythm
+// fixes, and a stop it brings may end the capture-only searches at once too.
+void look() {
+    SearchState& s = search_state;
+    const bool arrived_since = !s.input_queued;
+    look_at_input();
+    if (arrived_since && s.stop_search) s.quiescence_stopped = true;
+    s.last_look = platform::clock_ms();
+    s.input_queued = input_available() != 0;
+}
+
+// Between the checks' own looks, one more when a while has passed and nothing was waiting at
+// the last look: a line that comes now is answered within about that while.
+void look_if_long_since(i64 now) {
+    if (!search_state.input_queued && now - search_state.last_look >= LOOK_AFTER_MS) look();
+}
+
+// The clock is read at the checks between the looks when something depends on it.
+bool clock_matters() { return search_state.deadline != NO_DEADLINE || !search_state.input_queued; }
+
 }  // namespace
 
-void start_polling(const SearchIo& io) { look_at_input = io.look_at_input; }
+void start_polling(const SearchIo& io) {
+    look_at_input = io.look_at_input;
+    search_state.last_look = platform::clock_ms();
+    search_state.input_queued = input_available() != 0;
+}
 
 bool quiescence_must_stop() {
     SearchState& s = search_state;
     if (s.quiescence_stopped) return true;
-    if (s.deadline != NO_DEADLINE && (++s.quiescence_counter & QUIESCENCE_DEADLINE_CHECK_MASK) == 0)
-        watch_deadline(platform::clock_ms());
+    if ((++s.quiescence_counter & QUIESCENCE_DEADLINE_CHECK_MASK) == 0 && clock_matters()) {
+        const i64 now = platform::clock_ms();
+        watch_deadline(now);
+        look_if_long_since(now);
+    }
     if (++s.quiescence_run >= look_intervals.capture_nodes) {
         s.quiescence_run = 0;
-        look_at_input();
+        look();
         if (s.stop_search) s.quiescence_stopped = true;
     }
     return s.quiescence_stopped;
@@ -46,10 +75,14 @@ void poll_input() {
     SearchState& s = search_state;
     if (s.poll_counter <= look_intervals.inner_nodes) {
         ++s.poll_counter;
-        if ((s.poll_counter & DEADLINE_CHECK_MASK) == 0 && s.deadline != NO_DEADLINE) watch_deadline(platform::clock_ms());
+        if ((s.poll_counter & DEADLINE_CHECK_MASK) == 0 && clock_matters()) {
+            const i64 now = platform::clock_ms();
+            watch_deadline(now);
+            look_if_long_since(now);
+        }
         return;
     }
-    look_at_input();
+    look();
     s.clock_now = platform::clock_ms();
     if (s.time_limit > 0 && s.time_limit < elapsed_seconds()) s.stop_search = true;
     watch_deadline(s.clock_now);

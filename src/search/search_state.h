@@ -46,6 +46,8 @@ struct SearchState {
     bool quiescence_stopped = false;
     u16 quiescence_counter = 0;  // capture-search nodes, for the deadline checks
     u32 quiescence_run = 0;      // capture-search nodes since the last inner node
+    i64 last_look = 0;           // the clock at the last look at the input (or the search's start)
+    bool input_queued = true;    // input was waiting right after that look
 };
 
 // The ordering tables that live for one whole search: history counters by
