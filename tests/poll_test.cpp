@@ -1,6 +1,6 @@
 // The capture-only search's own looks at the input: they come after a long run of its nodes
-// without an inner node, and, while nothing was waiting at the last look, once some time has
-// passed since it; a stop they see makes it stand pat from then on.
+// without an inner node, and, once a look has found no input waiting, whenever some time has
+// passed since the last one; a stop they see makes it stand pat from then on.
 #include <gtest/gtest.h>
 
 #include "ground/platform.h"
@@ -26,7 +26,7 @@ protected:
         SearchIo io{};
         io.look_at_input = counting_look;
         start_polling(io);
-        search_state.input_queued = true;  // as when a script waits behind "go": no looks by the clock
+        search_state.input_ran_dry = false;  // as when a script waits behind "go": no looks by the clock
     }
     void TearDown() override { search_state = SearchState{}; }
 };
@@ -68,8 +68,8 @@ TEST_F(CaptureSearchLooks, AStopFromElsewhereCountsAtTheNextLookOnly) {
     EXPECT_EQ(looks, 1);
 }
 
-TEST_F(CaptureSearchLooks, WhileNothingWasWaitingOneComesOnceSomeTimeHasPassed) {
-    search_state.input_queued = false;
+TEST_F(CaptureSearchLooks, OnceTheInputRanDryOneComesOnceSomeTimeHasPassed) {
+    search_state.input_ran_dry = true;
     search_state.last_look = platform::clock_ms() - LOOK_AFTER_MS;
     stop_at_look = true;  // the line that came is "stop"
     int nodes = 0;
@@ -80,13 +80,13 @@ TEST_F(CaptureSearchLooks, WhileNothingWasWaitingOneComesOnceSomeTimeHasPassed) 
 }
 
 // An inner node reads the clock every few calls and looks there too.
-TEST_F(CaptureSearchLooks, InnerNodesLookOnceSomeTimeHasPassedWhileNothingWasWaiting) {
-    search_state.input_queued = false;
+TEST_F(CaptureSearchLooks, InnerNodesLookOnceSomeTimeHasPassedOnceTheInputRanDry) {
+    search_state.input_ran_dry = true;
     search_state.last_look = platform::clock_ms() - LOOK_AFTER_MS;
     for (int call = 0; call <= DEADLINE_CHECK_MASK; ++call) poll_input();
     EXPECT_EQ(looks, 1);
-    search_state.input_queued = true;
+    search_state.input_ran_dry = false;
     search_state.last_look = platform::clock_ms() - LOOK_AFTER_MS;
     for (int call = 0; call <= DEADLINE_CHECK_MASK; ++call) poll_input();
-    EXPECT_EQ(looks, 1);  // what was waiting is read at the checks' own rhythm
+    EXPECT_EQ(looks, 1);  // what was waiting from the start is read at the checks' own rhythm
 }

@@ -18,33 +18,33 @@ void watch_deadline(i64 now) {
     search_state.quiescence_stopped = true;
 }
 
-// One look at the input. What was waiting when the search looked before was there from the
-// start, and the checks' own rhythm reads it; what arrives later comes at a moment no rhythm
-// fixes, and a stop it brings may end the capture-only searches at once too.
+// One look at the input. What was waiting from the search's start is read at the checks' own
+// rhythm, so a script that queues "stop" behind "go" cuts the search at the same node every
+// time; once a look has found nothing waiting, whatever comes later comes at a moment no
+// rhythm fixes, and a stop it brings ends the capture-only searches at once too.
 void look() {
     SearchState& s = search_state;
-    const bool arrived_since = !s.input_queued;
     look_at_input();
-    if (arrived_since && s.stop_search) s.quiescence_stopped = true;
+    if (s.input_ran_dry && s.stop_search) s.quiescence_stopped = true;
     s.last_look = platform::clock_ms();
-    s.input_queued = input_available() != 0;
+    if (!input_available()) s.input_ran_dry = true;
 }
 
-// Between the checks' own looks, one more when a while has passed and nothing was waiting at
-// the last look: a line that comes now is answered within about that while.
+// Between the checks' own looks, one more when a while has passed, once the input has run dry:
+// a line that comes later is answered within about that while.
 void look_if_long_since(i64 now) {
-    if (!search_state.input_queued && now - search_state.last_look >= LOOK_AFTER_MS) look();
+    if (search_state.input_ran_dry && now - search_state.last_look >= LOOK_AFTER_MS) look();
 }
 
 // The clock is read at the checks between the looks when something depends on it.
-bool clock_matters() { return search_state.deadline != NO_DEADLINE || !search_state.input_queued; }
+bool clock_matters() { return search_state.deadline != NO_DEADLINE || search_state.input_ran_dry; }
 
 }  // namespace
 
 void start_polling(const SearchIo& io) {
     look_at_input = io.look_at_input;
     search_state.last_look = platform::clock_ms();
-    search_state.input_queued = input_available() != 0;
+    search_state.input_ran_dry = !input_available();
 }
 
 bool quiescence_must_stop() {

@@ -23,12 +23,12 @@ constexpr u16 QUIESCENCE_DEADLINE_CHECK_MASK = 1023;
 // is still read at the same inner node as ever.
 constexpr u32 QUIESCENCE_LOOK_INTERVAL = 1u << 17;
 
-// While nothing is waiting at a look, a line that arrives later is looked for again once this
-// long has passed, at the next clock reading between the checks (the inner nodes read the
-// clock every DEADLINE_CHECK_MASK + 1 calls, the capture-only search every
-// QUIESCENCE_DEADLINE_CHECK_MASK + 1 nodes). Input waiting at a look is read at the checks'
-// own rhythm only, so a script that queues "stop" behind "go" cuts the search at the same node
-// every time.
+// Once a look has found no input waiting, the input is looked at again whenever this long has
+// passed since the last look, at the next clock reading between the checks (the inner nodes
+// read the clock every DEADLINE_CHECK_MASK + 1 calls, the capture-only search every
+// QUIESCENCE_DEADLINE_CHECK_MASK + 1 nodes). Input waiting since the search's start is read
+// at the checks' own rhythm only, so a script that queues "stop" behind "go" cuts the search
+// at the same node every time.
 constexpr i64 LOOK_AFTER_MS = 20;
 
 // How often the searches look at the input; a harness that runs many short searches looks

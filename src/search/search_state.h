@@ -47,7 +47,7 @@ struct SearchState {
     u16 quiescence_counter = 0;  // capture-search nodes, for the deadline checks
     u32 quiescence_run = 0;      // capture-search nodes since the last inner node
     i64 last_look = 0;           // the clock at the last look at the input (or the search's start)
-    bool input_queued = true;    // input was waiting right after that look
+    bool input_ran_dry = false;  // a look (or the search's start) found no input waiting
 };
 
 // The ordering tables that live for one whole search: history counters by
