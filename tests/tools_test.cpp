@@ -1,28 +1,14 @@
 // The command-line tools: perft's interface and bench's signature.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
-namespace {
-
-std::string run(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-    if (!pipe) return output;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-    pclose(pipe);
-    return output;
-}
-
-}  // namespace
+#include "command_output.h"
 
 TEST(Tools, PerftPrintsTheCountOnItsLastLineAndDividesByRootMove) {
-    EXPECT_EQ(run(std::string(ORVEX_PERFT_BINARY) + " startpos 3"), "8902\n");
+    EXPECT_EQ(command_output(std::string(ORVEX_PERFT_BINARY) + " startpos 3"), "8902\n");
     const std::string divide =
-        run(std::string(ORVEX_PERFT_BINARY) + " --divide \"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1\" 1");
+        command_output(std::string(ORVEX_PERFT_BINARY) + " --divide \"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1\" 1");
     EXPECT_NE(divide.find("e1c1: 1\n"), std::string::npos);
     EXPECT_NE(divide.find("e1g1: 1\n"), std::string::npos);
     EXPECT_EQ(divide.substr(divide.size() - 3), "26\n");
@@ -31,7 +17,7 @@ TEST(Tools, PerftPrintsTheCountOnItsLastLineAndDividesByRootMove) {
 // The total node count of the benchmark is the search's signature: it changes exactly when
 // the search's behaviour changes. Update it only together with the reason for the change.
 TEST(Tools, BenchTotalIsTheSearchSignature) {
-    const std::string output = run(ORVEX_BENCH_BINARY);
+    const std::string output = command_output(ORVEX_BENCH_BINARY);
     EXPECT_NE(output.find("Nodes searched: 5863873\n"), std::string::npos) << output;
     EXPECT_NE(output.find("Raw nodes: 11358101\n"), std::string::npos) << output;
 }
@@ -39,19 +25,19 @@ TEST(Tools, BenchTotalIsTheSearchSignature) {
 // The bench's searches never look at the program's standard input: a waiting "stop", or the
 // end of the input, would otherwise cut the long ones at their first input check.
 TEST(Tools, BenchIgnoresStandardInput) {
-    const std::string output = run("printf 'stop\\nquit\\n' | " + std::string(ORVEX_BENCH_BINARY));
+    const std::string output = command_output("printf 'stop\\nquit\\n' | " + std::string(ORVEX_BENCH_BINARY));
     EXPECT_NE(output.find("Nodes searched: 5863873\n"), std::string::npos) << output;
 }
 
 // Testing frameworks run "<engine> bench" and read the count and the speed from its last
 // two lines.
 TEST(Tools, TheEngineRunsTheSameBenchAndEndsWithCountAndSpeed) {
-    const std::string output = run(std::string(ORVEX_BINARY) + " bench");
+    const std::string output = command_output(std::string(ORVEX_BINARY) + " bench");
     const std::size_t count = output.rfind("Nodes searched: 5863873\nNodes/second: ");
     ASSERT_NE(count, std::string::npos) << output;
     EXPECT_EQ(output.find('\n', output.find("Nodes/second: ", count)), output.size() - 1) << output;
 }
 
 TEST(Tools, TheEngineIgnoresArgumentsItDoesNotKnow) {
-    EXPECT_EQ(run("printf 'isready\\n' | " + std::string(ORVEX_BINARY) + " --threads 4 bench"), "readyok \n\n");
+    EXPECT_EQ(command_output("printf 'isready\\n' | " + std::string(ORVEX_BINARY) + " --threads 4 bench"), "readyok \n\n");
 }

@@ -13,18 +13,12 @@
 
 #include <sys/wait.h>
 
+#include "../command_output.h"
+
 namespace {
 
-std::string run(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen((command + " 2>/dev/null </dev/null").c_str(), "r");
-    if (!pipe) return output;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-    pclose(pipe);
-    return output;
-}
+// Input closed at once: a program that waited for a line would hang the test.
+std::string run(const std::string& command) { return command_output(command + " </dev/null"); }
 
 // The bench's lines without what the clock decides: the times and the speeds.
 std::string without_times(const std::string& bench) {
