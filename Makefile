@@ -88,8 +88,13 @@ build-windows-tests:
 	cmake -S . -B $(WINDOWS_TESTS_DIR) $(CMAKE_FLAGS) -DORVEX_WINDOWS_BUILD=$(CURDIR)/$(WINDOWS_DIR)
 	cmake --build $(WINDOWS_TESTS_DIR) -j $(JOBS) --target orvex_windows_tests
 
-run: build
-	./$(BUILD_DIR)/orvex
+# The engine alone is built (the tests are make test's), and configured only once: the build
+# itself configures again when a CMakeLists.txt changes. "quit" ends the engine with status
+# 1 and the end of input with 0: both are normal endings, not failures of make.
+run:
+	@test -f $(BUILD_DIR)/build.ninja || cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target orvex
+	@./$(BUILD_DIR)/orvex; status=$$?; test $$status -le 1 || exit $$status
 
 test: test-release test-sanitize test-windows fuzz-smoke
 

@@ -38,6 +38,30 @@ TEST(Tools, TheEngineRunsTheSameBenchAndEndsWithCountAndSpeed) {
     EXPECT_EQ(output.find('\n', output.find("Nodes/second: ", count)), output.size() - 1) << output;
 }
 
-TEST(Tools, TheEngineIgnoresArgumentsItDoesNotKnow) {
-    EXPECT_EQ(command_output("printf 'isready\\n' | " + std::string(ORVEX_BINARY) + " --threads 4 bench"), "readyok \n\n");
+// The line of `output` that begins with `head`, without its line feed; empty if none.
+static std::string line_starting(const std::string& output, const std::string& head) {
+    const std::size_t at = output.rfind("\n" + head);
+    if (at == std::string::npos) return "";
+    return output.substr(at + 1, output.find('\n', at + 1) - at - 1);
+}
+
+// "orvex bench DEPTH" searches to DEPTH, as the bench tool does.
+TEST(Tools, TheEngineBenchTakesADepth) {
+    const std::string engine = command_output(std::string(ORVEX_BINARY) + " bench 5");
+    const std::string tool = command_output(std::string(ORVEX_BENCH_BINARY) + " 5");
+    for (const char* head : {"Raw nodes: ", "Nodes searched: "}) {
+        ASSERT_NE(line_starting(engine, head), "") << engine;
+        EXPECT_EQ(line_starting(engine, head), line_starting(tool, head));
+    }
+    EXPECT_NE(line_starting(engine, "Nodes searched: "), "Nodes searched: 5863873") << "depth 5 searched as 9";
+}
+
+// Any other argument gets a usage line on standard error and status 2; the protocol is not
+// started, so a waiting "isready" gets no answer.
+TEST(Tools, TheEngineRefusesArgumentsItDoesNotKnow) {
+    for (const char* arguments : {"--threads 4 bench", "bench 0", "bench 51", "bench 5x", "bench 5 6", "uci"}) {
+        const std::string command =
+            "printf 'isready\\n' | " + std::string(ORVEX_BINARY) + " " + arguments + " 2>&1; echo \"status $?\"";
+        EXPECT_EQ(command_output(command), "usage: orvex [bench [DEPTH 1..50]]\nstatus 2\n") << arguments;
+    }
 }

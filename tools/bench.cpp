@@ -2,15 +2,17 @@
 // per position the node count of the iteration lines and the time, then the totals. The
 // total node count is the engine's signature: any change of search behaviour changes it.
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
 
 #include "uci/bench.h"
 
 int main(int argc, char** argv) {
-    const int depth = argc > 1 ? std::atoi(argv[1]) : BENCH_DEFAULT_DEPTH;
-    if (depth < 1 || depth > 50) {
-        std::fprintf(stderr, "usage: bench [DEPTH 1..50]\n");
+    const std::optional<int> depth = argc == 1 ? BENCH_DEFAULT_DEPTH
+                                     : argc == 2 ? parse_bench_depth(argv[1])
+                                                 : std::nullopt;
+    if (!depth) {
+        std::fputs("usage: bench [DEPTH 1..50]\n", stderr);
         return 2;
     }
-    return run_bench(depth);
+    return run_bench(*depth);
 }

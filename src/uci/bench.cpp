@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "ground/output.h"
+#include "search/iterative_deepening.h"
 #include "search/search_state.h"
 #include "uci/command_loop.h"
 #include "uci/go.h"
@@ -62,6 +63,14 @@ unsigned long long iteration_nodes(std::string_view output) {
 }
 
 }  // namespace
+
+std::optional<int> parse_bench_depth(const char* text) {
+    int depth = 0;
+    const char* c = text;
+    for (; *c >= '0' && *c <= '9' && depth <= MAX_ITERATION_DEPTH; ++c) depth = depth * 10 + (*c - '0');
+    if (c == text || *c != '\0' || depth < 1 || depth > MAX_ITERATION_DEPTH) return std::nullopt;
+    return depth;
+}
 
 int run_bench(int depth) {
     init_engine_tables();

@@ -3,7 +3,13 @@
 // search's behaviour changes.
 #pragma once
 
+#include <optional>
+
 constexpr int BENCH_DEFAULT_DEPTH = 9;
+
+// A depth written as plain decimal digits, 1 to the search's deepest iteration; nothing
+// otherwise.
+std::optional<int> parse_bench_depth(const char* text);
 
 // Prints one line per position, then "Raw nodes: N", "Raw nodes/second: R" (every position
 // the search entered) and, last, "Nodes searched: N" and "Nodes/second: R" (the node counts
