@@ -214,7 +214,7 @@ TEST(AttackTests, FirstAttackerKindAndKingChecks) {
     };
     for (const Case& c : cases) {
         set_position(c.fen);
-        EXPECT_EQ(white_king_attacked(&board), c.white) << c.fen;
-        EXPECT_EQ(black_king_attacked(&board), c.black) << c.fen;
+        EXPECT_EQ(king_attacked<WHITE>(&board), c.white) << c.fen;
+        EXPECT_EQ(king_attacked<BLACK>(&board), c.black) << c.fen;
     }
 }

@@ -66,23 +66,6 @@ TEST(Ordering, SortsMatchThePlainExchangeProcedureOnRandomLists) {
     }
 }
 
-TEST(Ordering, KillersMoveToTheHeadOfTheQuietMoves) {
-    // Quiet part [q0, q1, K2, K1] after one capture c.
-    MoveList list = list_with_scores({50, 0, 0, 0, 0}, 1);  // c=1, q0=2, q1=3, K2=4, K1=5
-    killers_to_front(list, 1, 5, 4);
-    EXPECT_EQ(moves_of(list), (std::vector<Move>{1, 5, 4, 2, 3}));
-
-    // Without K1 in the list, K2 still goes to the second quiet slot.
-    MoveList without_k1 = list_with_scores({0, 0, 0}, 0);  // q0=1, q1=2, K2=3
-    killers_to_front(without_k1, 0, 99, 3);
-    EXPECT_EQ(moves_of(without_k1), (std::vector<Move>{1, 3, 2}));
-
-    // A killer found only among the captures stays where it is.
-    MoveList in_captures = list_with_scores({0, 0, 0}, 1);
-    killers_to_front(in_captures, 1, 1, 0);
-    EXPECT_EQ(moves_of(in_captures), (std::vector<Move>{1, 2, 3}));
-}
-
 TEST(Ordering, ACutOffByTheSecondKillerSwapsThemAndByTheFirstChangesNothing) {
     PlyState ply{};
     update_killers(ply, 1);
@@ -138,6 +121,21 @@ TEST(PrincipalVariation, LeafSaveAndRestore) {
 
 namespace {
 
+void bring_forward(MoveList& list, int slot, Move killer) {
+    for (int i = slot; i < list.move_count; ++i)
+        if (list.moves[i] == killer) {
+            move_to_slot(list, i, slot);
+            return;
+        }
+}
+
+// The killers found in the quiet part (from index `start`) go to its head: k1 first, then
+// k2 to the second slot, whether or not k1 was found.
+void killers_to_front(MoveList& list, int start, Move k1, Move k2) {
+    if (k1 != 0) bring_forward(list, start, k1);
+    if (k2 != 0) bring_forward(list, start + 1, k2);
+}
+
 // The order a node visits its moves in, the eager way: both parts sorted completely, the
 // killers brought to the head of the quiet part, the table's move to the front.
 std::vector<Move> eager_order(MoveList list, Move table_move, Move k1, Move k2) {
@@ -161,6 +159,20 @@ std::vector<Move> picked_order(MoveList list, Move table_move, Move k1, Move k2)
 }
 
 }  // namespace
+
+TEST(MovePicker, KillersLeadTheQuietMovesAndAKillerAmongTheCapturesStaysThere) {
+    // Quiet part [q0, q1, K2, K1] after one capture c.
+    const MoveList list = list_with_scores({50, 0, 0, 0, 0}, 1);  // c=1, q0=2, q1=3, K2=4, K1=5
+    EXPECT_EQ(picked_order(list, 0, 5, 4), (std::vector<Move>{1, 5, 4, 2, 3}));
+
+    // Without K1 in the list, K2 comes second among the quiet moves.
+    const MoveList without_k1 = list_with_scores({0, 0, 0}, 0);  // q0=1, q1=2, K2=3
+    EXPECT_EQ(picked_order(without_k1, 0, 99, 3), (std::vector<Move>{1, 3, 2}));
+
+    // A killer found only among the captures keeps its place there.
+    const MoveList in_captures = list_with_scores({0, 0, 0}, 1);
+    EXPECT_EQ(picked_order(in_captures, 0, 1, 0), (std::vector<Move>{1, 2, 3}));
+}
 
 TEST(MovePicker, HandsOutTheMovesInTheOrderOfTheCompleteSortsOnRandomLists) {
     std::mt19937 random(2024);

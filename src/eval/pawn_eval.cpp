@@ -16,8 +16,6 @@ namespace {
 using eval_detail::back_rank;
 using eval_detail::SquareTable;
 
-constexpr Bitboard FILE_A = 0x0101010101010101;
-
 // Which placement table applies to a colour's pawns.
 enum Placement : u8 { CENTRE, KING_SIDE, QUEEN_SIDE, ENDGAME, PLACEMENTS };
 

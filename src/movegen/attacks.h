@@ -12,8 +12,6 @@ namespace attack_detail {
 
 using Table = std::array<Bitboard, 64>;
 
-constexpr bool on_board(int file, int rank) { return file >= 0 && file < 8 && rank >= 0 && rank < 8; }
-
 template <std::size_t N>
 constexpr Table leaper(const int (&steps)[N][2]) {
     Table t{};

@@ -56,8 +56,6 @@ void add_pawn_captures(MoveList& list, const Board& b, int s) {
 // others add nothing, so leaving them out keeps the list as it was.
 template <u8 Us>
 Bitboard pawns_with_work(const Board& b) {
-    constexpr Bitboard FILE_A = 0x0101010101010101, FILE_H = FILE_A << 7;
-    constexpr Bitboard RANK_1 = 0xFF;
     const Bitboard targets = occupancy_of<Us ^ 1>(b);
     Bitboard work;
     if constexpr (Us == WHITE)

@@ -45,7 +45,7 @@ int null_move(u8 horizon, Board* bitboard, int alpha, int beta, u8 ply, int last
               bool in_check, bool null_in_line, u8 child_ply, u64 key) {
     constexpr u8 Them = Us ^ 1;
     const int remaining = horizon - ply;
-    if (!search_state.null_move_enabled || null_in_line || horizon <= NULL_MOVE_MIN_HORIZON ||
+    if (null_in_line || horizon <= NULL_MOVE_MIN_HORIZON ||
         remaining < NULL_MOVE_MIN_DEPTH || pv_node || last_move_type == MOVE_CAPTURE || in_check)
         return NO_HASH_SCORE;
 

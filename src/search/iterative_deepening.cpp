@@ -11,13 +11,21 @@
 #include "search/score.h"
 #include "search/search_state.h"
 
-void test_deepening(const Board* bitboard, int material_at_start, u64 key_at_start) {
-    if (material_at_start != material_balance(bitboard)) out("ERROR test_eval != bitboard->eval(in Iterative_Deepening)\n");
+namespace {
+
+void test_key(const Board* bitboard, u64 key_at_start) {
     if (key_at_start != bitboard->hash_key) out("\nERROR HESH Test_Deepening(in Iterative_Deepening) \n");
 }
 
+}  // namespace
+
+void test_deepening(const Board* bitboard, int material_at_start, u64 key_at_start) {
+    if (material_at_start != material_balance(bitboard)) out("ERROR test_eval != bitboard->eval(in Iterative_Deepening)\n");
+    test_key(bitboard, key_at_start);
+}
+
 void test_after_search(const Board* bitboard, u64 key_at_start) {
-    if (key_at_start != bitboard->hash_key) out("\nERROR HESH Test_Deepening(in Iterative_Deepening) \n");
+    test_key(bitboard, key_at_start);
     if (move_from(PV_search.move[0]) != best_from) out("ERROR from(in Iterative_Deepening)\n");
     if (move_to(PV_search.move[0]) != best_to) out("ERROR to(in Iterative_Deepening)\n");
 }

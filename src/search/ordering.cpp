@@ -9,25 +9,11 @@ void exchange_sort(MoveList& list, int begin, int end) {
         if (!exchange_pass(list, i, end)) return;
 }
 
-void bring_forward(MoveList& list, int slot, Move killer) {
-    for (int i = slot; i < list.move_count; ++i)
-        if (list.moves[i] == killer) {
-            move_to_slot(list, i, slot);
-            return;
-        }
-}
-
 }  // namespace
 
 void sort_captures(MoveList& list) { exchange_sort(list, 0, list.capture_count); }
 
 void sort_quiets(MoveList& list) { exchange_sort(list, list.capture_count, list.move_count); }
-
-// k2 goes to the second quiet slot whether or not k1 was found.
-void killers_to_front(MoveList& list, u8 start, Move k1, Move k2) {
-    if (k1 != 0) bring_forward(list, start, k1);
-    if (k2 != 0) bring_forward(list, start + 1, k2);
-}
 
 void update_killers(PlyState& ply_state, Move m) {
     if (ply_state.killer_1 != m) {

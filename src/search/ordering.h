@@ -10,9 +10,6 @@
 void sort_captures(MoveList& list);
 void sort_quiets(MoveList& list);
 
-// Moves killer k1, then k2, found in the quiet part (from index start) to its head.
-void killers_to_front(MoveList& list, u8 start, Move k1, Move k2);
-
 // Records `m` as the newest killer of its ply; a cut-off by the second killer swaps the two.
 void update_killers(PlyState& ply_state, Move m);
 

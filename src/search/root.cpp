@@ -42,7 +42,6 @@ int root(Board* bitboard, u8 depth, const SearchIo& io) {
 
     Board test;
     save_test_board(bitboard, test);
-    s.null_move_enabled = true;
     PV_line PV_best_point;
 
     // Windows in White's sense: the full one keeps the root's moving bound, the null one

@@ -33,7 +33,6 @@ struct SearchState {
     // reports never show it.
     u64 raw_nodes = 0;
     bool stop_search = false;       // abandon the search: "stop", the end of input, the clock
-    bool null_move_enabled = false; // set by every root search
 
     // The clock, read at the input checks and after each iteration (milliseconds).
     u16 poll_counter = 0;

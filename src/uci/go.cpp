@@ -73,7 +73,6 @@ GoLimits parse_go(std::string_view line) {
     limits.infinite = line.find("infinite") != std::string_view::npos;
     limits.depth = low_byte(find_number(line, "depth", false));
     limits.movetime = seconds(find_number(line, "movetime", false));
-    limits.movestogo = low_byte(find_number(line, "movestogo", false));
     limits.wtime = seconds(find_number(line, "wtime", true));
     limits.btime = seconds(find_number(line, "btime", true));
     if (const auto n = find_number(line, "winc", true)) limits.winc = *n / MS_PER_SECOND;

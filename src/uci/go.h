@@ -9,12 +9,12 @@
 #include "search/iterative_deepening.h"
 
 // The limits a "go" line gives; a word the line lacks is left empty. Clock values are in
-// seconds. The protocol's "nodes", "mate", "ponder" and "searchmoves" are not read.
+// seconds. The protocol's "movestogo", "nodes", "mate", "ponder" and "searchmoves" are not
+// read: the clock rule assumes its own number of moves to go.
 struct GoLimits {
     std::optional<double> wtime, btime, movetime;
     double winc = 0, binc = 0;
     std::optional<u8> depth;      // the low 8 bits of the number
-    std::optional<u8> movestogo;  // read, and used by nothing
     bool infinite = false;
 };
 

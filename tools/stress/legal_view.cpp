@@ -46,7 +46,7 @@ std::vector<std::string> LegalView::illegal_generated_moves() {
 }
 
 bool LegalView::in_check() const {
-    return root_.colour_move == WHITE ? white_king_attacked(&root_) : black_king_attacked(&root_);
+    return root_.colour_move == WHITE ? king_attacked<WHITE>(&root_) : king_attacked<BLACK>(&root_);
 }
 
 std::vector<LegalMove> LegalView::list_moves() {
