@@ -10,9 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "board/board.h"
-#include "board/fen.h"
-#include "board/material.h"
+#include "board_fixture.h"
 #include "eval/pawn_eval.h"
 #include "eval/pawn_table.h"
 #include "movegen/attacks.h"

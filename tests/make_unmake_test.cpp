@@ -29,9 +29,9 @@ void round_trip(int depth, const std::string& fen, int& moves_checked) {
         UndoRecord undo;
         make_move<Us>(&board, list.moves[i], undo);
         if (!king_attacked<Us>(&board)) {
-            hash_key_after_move<Us>(&board, list.moves[i], undo);
+            hash_key_after_move<Us>(first_keys(), &board, list.moves[i], undo);
             const u64 incremental = board.hash_key;
-            compute_hash_key(&board);
+            compute_hash_key(&board, first_keys());
             ASSERT_EQ(incremental, board.hash_key) << fen << " move " << i;
             EXPECT_EQ(count_material_white(&board), board.value_white_material) << fen << " move " << i;
             EXPECT_EQ(count_material_black(&board), board.value_black_material) << fen << " move " << i;
@@ -48,7 +48,6 @@ void round_trip(int depth, const std::string& fen, int& moves_checked) {
 
 TEST(MakeUnmake, EveryMoveOfEverySuitePositionRestoresTheRecordAndKeepsTheKeyExact) {
     init_tables_once();
-    init_zobrist_keys();
     int positions = 0, moves_checked = 0;
     for (const char* file : {"perft_suite.epd", "perft_marcel_sample.epd", "perft_traps.epd"}) {
         std::ifstream in(std::string(ORVEX_TEST_DATA) + "/" + file);
@@ -57,7 +56,7 @@ TEST(MakeUnmake, EveryMoveOfEverySuitePositionRestoresTheRecordAndKeepsTheKeyExa
             const std::string fen = line.substr(0, line.find(';'));
             if (fen.size() < 10) continue;
             set_position(fen);
-            compute_hash_key(&board);
+            compute_hash_key(&board, first_keys());
             if (board.colour_move == WHITE)
                 round_trip<WHITE>(2, fen, moves_checked);
             else

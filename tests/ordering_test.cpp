@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
 #include "search/move_picker.h"
 #include "search/ordering.h"
 #include "search/pv.h"
+#include "search/search_context.h"
 
 namespace {
 
@@ -81,42 +83,43 @@ TEST(Ordering, ACutOffByTheSecondKillerSwapsThemAndByTheFirstChangesNothing) {
 }
 
 TEST(Ordering, HistoryGrowsByDepthSquaredAndHalvesTheColoursTableAt100000) {
+    OrderingTables ordering;
     auto& history = ordering.history;
-    ordering = OrderingTables{};
     const Move knight = pack_move(PIECE_KNIGHT, 21, 6, MOVE_QUIET, 0);
-    update_history<WHITE>(knight, 12, 2);  // remaining depth 10
+    update_history<WHITE>(ordering, knight, 12, 2);  // remaining depth 10
     EXPECT_EQ(history[WHITE][PIECE_KNIGHT][21], 100);
 
     history[WHITE][PIECE_KNIGHT][21] = 99950;
     history[WHITE][PIECE_PAWN][40] = 7;
     history[BLACK][PIECE_KNIGHT][21] = 99950;
-    update_history<WHITE>(knight, 12, 2);
+    update_history<WHITE>(ordering, knight, 12, 2);
     EXPECT_EQ(history[WHITE][PIECE_KNIGHT][21], 50025);
     EXPECT_EQ(history[WHITE][PIECE_PAWN][40], 3);
     EXPECT_EQ(history[BLACK][PIECE_KNIGHT][21], 99950);  // the other colour is untouched
-    ordering = OrderingTables{};
 }
 
 TEST(PrincipalVariation, LeafSaveAndRestore) {
-    path[0].move = 11;
-    path[1].move = 22;
-    path[2].move = 33;
-    pv_record_leaf(3, -45);
-    EXPECT_EQ(PV_search.length, 3);
-    EXPECT_EQ(PV_search.score_move, -45);
-    EXPECT_EQ(PV_search.move[2], 33);
+    const auto ctx = std::make_unique<SearchContext>();
+    const PV_line& line = ctx->result.line;
+    ctx->state.path[0].move = 11;
+    ctx->state.path[1].move = 22;
+    ctx->state.path[2].move = 33;
+    pv_record_leaf(*ctx, 3, -45);
+    EXPECT_EQ(line.length, 3);
+    EXPECT_EQ(line.score_move, -45);
+    EXPECT_EQ(line.move[2], 33);
 
     PV_line saved;
     EXPECT_EQ(saved.length, 0);  // a line not yet written reads as empty
     EXPECT_EQ(saved.score_move, 0);
-    pv_save(saved);
-    pv_record_leaf(0, 17);
-    EXPECT_EQ(PV_search.length, 0);
-    EXPECT_EQ(PV_search.score_move, 17);
-    pv_restore(saved);
-    EXPECT_EQ(PV_search.length, 3);
-    EXPECT_EQ(PV_search.score_move, -45);
-    EXPECT_EQ(PV_search.move[1], 22);
+    pv_save(*ctx, saved);
+    pv_record_leaf(*ctx, 0, 17);
+    EXPECT_EQ(line.length, 0);
+    EXPECT_EQ(line.score_move, 17);
+    pv_restore(*ctx, saved);
+    EXPECT_EQ(line.length, 3);
+    EXPECT_EQ(line.score_move, -45);
+    EXPECT_EQ(line.move[1], 22);
 }
 
 namespace {

@@ -4,8 +4,6 @@
 
 #include "ground/output.h"
 
-Board board;
-
 void clear_board(Board* bitboard) { std::memset(bitboard, 0, sizeof *bitboard); }
 
 void save_test_board(const Board* bitboard, Board& test) { test = *bitboard; }

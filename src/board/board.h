@@ -40,9 +40,6 @@ struct Board {
     u16 value_black_material;
 };
 
-// The current position; every operation that takes `bitboard` receives a pointer to it.
-extern Board board;
-
 // Colour-generic views of the record, so one template body serves both colours. The
 // castling views also serve any record that keeps the four flags under the same names.
 template <u8 C, class B> constexpr auto& pieces_of(B& b) {

@@ -4,8 +4,6 @@
 #include "ground/platform.h"
 #include "ground/process_exit.h"
 
-Hash transposition_table;
-
 namespace {
 
 // An entry counts as 24 bytes when the table is sized.

@@ -36,6 +36,11 @@ constexpr u8 SCORE_TYPE_NOT_RAISED = 3;  // no move improved the side's bound
 // no table (before the first "uci").
 class Hash {
 public:
+    Hash() = default;
+    Hash(const Hash&) = delete;
+    Hash& operator=(const Hash&) = delete;
+    ~Hash() { free_hash_table(); }
+
     // Lifetime. create and resize leave the entries zero-filled; the callers still clear.
     void create_hash_table();  // default 1 MB; releases a table from an earlier "uci" first
     void resize_hash_table(u16 megabytes);  // clamps to 1..1024; fatal when there is no table
@@ -93,6 +98,3 @@ private:
     // Ends the process with "Hash::<operation>  p_hash_moves == NULL " when there is no table.
     void require_table(std::string_view operation) const;
 };
-
-// The engine's one table.
-extern Hash transposition_table;

@@ -23,7 +23,7 @@ void update_killers(PlyState& ply_state, Move m) {
 }
 
 template <u8 Us>
-void update_history(Move m, u8 horizon, u8 ply) {
+void update_history(OrderingTables& ordering, Move m, u8 horizon, u8 ply) {
     const u8 depth = u8(horizon - ply);  // the node's remaining depth, before any extension
     QuietScores& table = ordering.history[Us];
     i32& entry = table[move_piece(m)][move_to(m)];
@@ -33,5 +33,5 @@ void update_history(Move m, u8 horizon, u8 ply) {
             for (i32& value : piece) value /= 2;
 }
 
-template void update_history<WHITE>(Move, u8, u8);
-template void update_history<BLACK>(Move, u8, u8);
+template void update_history<WHITE>(OrderingTables&, Move, u8, u8);
+template void update_history<BLACK>(OrderingTables&, Move, u8, u8);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "movegen/move_list.h"
-#include "search/search_state.h"
+#include "search/search_context.h"
 
 // Descending score; equal scores keep the order this exchange procedure produces, which
 // the search's node counts depend on, so no other sort may stand in for it.
@@ -16,4 +16,4 @@ void update_killers(PlyState& ply_state, Move m);
 // Rewards a quiet move of colour Us that cut off with remaining depth squared; a counter
 // that reaches HISTORY_LIMIT halves the whole table of that colour.
 constexpr i32 HISTORY_LIMIT = 100000;
-template <u8 Us> void update_history(Move m, u8 horizon, u8 ply);
+template <u8 Us> void update_history(OrderingTables& ordering, Move m, u8 horizon, u8 ply);

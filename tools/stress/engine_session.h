@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "child_process/child_process.h"
-#include "stress/legal_view.h"
+#include "legal_view/legal_view.h"
 #include "stress/stats.h"
 
 // How a search ends: by its own limit, "stop", "quit", the end of input, or a line too long

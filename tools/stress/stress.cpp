@@ -22,7 +22,7 @@
 
 #include "child_process/child_process.h"
 #include "stress/engine_session.h"
-#include "stress/legal_view.h"
+#include "legal_view/legal_view.h"
 #include "stress/perft_oracle.h"
 #include "stress/stats.h"
 #include "uci/command_loop.h"
