@@ -1,13 +1,17 @@
 # make run    builds the release engine and starts it on this terminal
-# make test   builds everything and runs every test: the release suite, the same suite built
-#             with AddressSanitizer and UndefinedBehaviorSanitizer, the end-to-end sessions
-#             against the Windows engine under wine, and a short fuzz run
+# make test   builds everything and runs every test: the layout of the sources, the release
+#             suite, the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
+#             the end-to-end sessions against the Windows engine under wine, and a short fuzz run
 # make fuzz   a long fuzz run of the command path: make fuzz FUZZ_SECONDS=3600 (the default)
 # make windows        cross-builds build/windows/orvex.exe, the Windows engine (x86-64)
 # make test-windows   the Windows sessions of make test alone
 # make EXE=PATH [CXX=clang++]   builds the release engine alone and puts it at PATH, as
 #                               testing frameworks build an engine (then run "PATH bench")
 # make install [PREFIX=/usr/local] [DESTDIR=]   installs the engine as PREFIX/bin/orvex
+# make format-check   every source file laid out as .clang-format says (make format lays them out)
+# make coverage       the test suite and a replay of the fuzz corpus with line counts: prints the
+#                     share of the lines of src/ they reach and lists the others in
+#                     build/coverage/unreached.txt
 BUILD_DIR := build/release
 SANITIZE_DIR := build/sanitize
 WINDOWS_DIR := build/windows
@@ -33,7 +37,7 @@ FUZZ_FLAGS = -max_len=70000 -timeout=20 -rss_limit_mb=4096 -dict=fuzz/orvex.dict
 	-artifact_prefix=$(FUZZ_DIR)/artifacts/ -print_final_stats=1 $(FUZZ_DIR)/corpus fuzz/seeds
 
 .PHONY: all build build-sanitize build-fuzz run test test-release test-sanitize fuzz-smoke fuzz clean \
-	windows build-windows-tests test-windows engine exe install
+	windows build-windows-tests test-windows engine exe install format format-check coverage
 
 ifeq ($(EXE),)
 all: build
@@ -96,7 +100,29 @@ run:
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target orvex
 	@./$(BUILD_DIR)/orvex; status=$$?; test $$status -le 1 || exit $$status
 
-test: test-release test-sanitize test-windows fuzz-smoke
+test: format-check test-release test-sanitize test-windows fuzz-smoke
+
+# Debian's clang-format (version 14); the layout is .clang-format's.
+FORMAT_FILES = $(shell find src tests tools fuzz -name '*.cpp' -o -name '*.h')
+
+format-check:
+	@echo "clang-format: checking the layout of $(words $(FORMAT_FILES)) files"
+	@clang-format --dry-run --Werror $(FORMAT_FILES)
+
+format:
+	@clang-format -i $(FORMAT_FILES)
+
+# Built with g++ and gcov's line counts, without optimisation. The corpus is the fuzzer's seeds
+# and whatever fuzz runs have added in $(FUZZ_DIR)/corpus.
+COVERAGE_DIR := build/coverage
+
+coverage:
+	cmake -S . -B $(COVERAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=g++ -DORVEX_COVERAGE=ON
+	cmake --build $(COVERAGE_DIR) -j $(JOBS)
+	find $(COVERAGE_DIR) -name '*.gcda' -delete
+	cd $(COVERAGE_DIR) && ctest --output-on-failure
+	$(COVERAGE_DIR)/fuzz/orvex_fuzz_replay fuzz/seeds $(FUZZ_DIR)/corpus
+	tools/coverage_summary.sh $(COVERAGE_DIR) .
 
 test-release: build
 	cd $(BUILD_DIR) && ctest --output-on-failure

@@ -8,8 +8,8 @@
 #include "board/material.h"
 #include "board/position_key.h"
 #include "eval/evaluate.h"
-#include "movegen/attacks.h"
 #include "ground/output.h"
+#include "movegen/attacks.h"
 
 inline void init_tables_once() {
     static const bool done = [] {

@@ -51,7 +51,8 @@ TEST(Game, SelfPlayWithClocksEndsWithoutAnIllegalMoveOrAnOverrun) {
         if (under_wine) {
             const std::size_t seen = engine.output().size();
             engine.send("isready\n");
-            ASSERT_TRUE(engine.read_until([&](const std::string& out) { return out.find("readyok", seen) != out.npos; }));
+            ASSERT_TRUE(
+                engine.read_until([&](const std::string& out) { return out.find("readyok", seen) != out.npos; }));
         }
         const auto [move, ms] = think(engine, "go wtime " + std::to_string(int(clock_ms[WHITE])) + " btime " +
                                                   std::to_string(int(clock_ms[BLACK])) + " winc 30 binc 30");

@@ -1,8 +1,8 @@
 // Position keys: the generator's sequence, the key of the initial position, the fixed terms.
 #include <gtest/gtest.h>
 
-#include "board_fixture.h"
 #include "board/position_key.h"
+#include "board_fixture.h"
 
 namespace {
 
@@ -33,7 +33,8 @@ TEST(PositionKeys, FirstUciGivesTheKnownKeysAndTheNextOneNewKeys) {
 
 TEST(PositionKeys, WithoutPieceKeysOnlyTheFixedTermsRemain) {
     const PositionKeys none;  // before the first "uci"
-    EXPECT_EQ(key_of(initial, none), key_white_move ^ key_castling_K ^ key_castling_Q ^ key_castling_k ^ key_castling_q);
+    EXPECT_EQ(key_of(initial, none),
+              key_white_move ^ key_castling_K ^ key_castling_Q ^ key_castling_k ^ key_castling_q);
     EXPECT_EQ(key_of("8/8/8/8/8/8/8/8 b - - 0 1", none), 0u);
     EXPECT_EQ(key_of("8/8/8/8/8/8/8/8 b - e3 0 1", none), (4u ^ 2u) ^ key_taking_passage);
     // a3 and h6 fold to the same en-passant term (0 ^ 2 == 7 ^ 5).

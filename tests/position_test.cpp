@@ -88,11 +88,12 @@ TEST_F(PositionCommand, PromotionLettersChooseThePiece) {
         u8 piece_on_e8;
         const char* warning;
     } cases[] = {
-        {"e7e8", PIECE_QUEEN, ""},  {"e7e8q", PIECE_QUEEN, ""}, {"e7e8r", PIECE_ROOK, ""},
+        {"e7e8", PIECE_QUEEN, ""},   {"e7e8q", PIECE_QUEEN, ""},  {"e7e8r", PIECE_ROOK, ""},
         {"e7e8b", PIECE_BISHOP, ""}, {"e7e8n", PIECE_KNIGHT, ""}, {"e7e8N", 0, "WARNING ! moves error\n"},
     };
     for (const Case& c : cases) {
-        const std::string written = position(std::string("position fen 7k/4P3/8/8/8/8/8/K7 w - - 0 1 moves ") + c.moves);
+        const std::string written =
+            position(std::string("position fen 7k/4P3/8/8/8/8/8/K7 w - - 0 1 moves ") + c.moves);
         EXPECT_EQ(written, c.warning) << c.moves;
         EXPECT_EQ(game_board().white_name_from_coord[60], c.piece_on_e8) << c.moves;
     }
@@ -168,10 +169,10 @@ INSTANTIATE_TEST_SUITE_P(
         FenCase{"black to move", "position fen 4k3/8/8/8/8/8/8/4K3 b - - 0 1", 0, 0, 0, 0, 0, 2, ""},
         FenCase{"unknown side letter", "position fen 4k3/8/8/8/8/8/8/4K3 x - - 0 1", 0, 0, 0, 0, 0, 2, ""},
         FenCase{"en passant e3", "position fen 4k3/8/8/8/4P3/8/8/4K3 b - e3 0 1", 0, 1, 4, 2, 0, 3, ""},
-        FenCase{"two blanks before castling",
-                "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w  KQkq - 0 1", 1, 1, 255, 255, 0, 32, ""},
-        FenCase{"short row leaves the rank's rest empty", "position fen 4k3/8/8/8/8/8/PP/4K3 w - - 0 1", 1, 0, 0, 0,
-                0, 4, ""},
+        FenCase{"two blanks before castling", "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w  KQkq - 0 1",
+                1, 1, 255, 255, 0, 32, ""},
+        FenCase{"short row leaves the rank's rest empty", "position fen 4k3/8/8/8/8/8/PP/4K3 w - - 0 1", 1, 0, 0, 0, 0,
+                4, ""},
         FenCase{"unknown placement character is one square", "position fen 4k3/8/8/8/8/8/8/x3K3 w - - 0 1", 1, 0, 0, 0,
                 0, 2, ""},
         FenCase{"line ends after the placement", "position fen 4k3/8/8/8/8/8/8/4K3", 0, 0, 0, 0, 0, 2, ""},
@@ -179,14 +180,14 @@ INSTANTIATE_TEST_SUITE_P(
         FenCase{"line ends after castling", "position fen 4k3/8/8/8/8/8/8/R3K3 w Q", 1, 0, 0, 0, 1, 3, ""},
         FenCase{"en-passant file at the very end", "position fen 4k3/8/8/8/8/8/8/4K3 w - e", 1, 1, 4, 255, 0, 2, ""},
         FenCase{"line is only the keyword", "position fen ", 0, 0, 0, 0, 0, 0, ""},
-        FenCase{"ninth square of a row is not placed", "position fen 4k3/8/8/8/8/8/8/RNBQKBNRR w - - 0 1", 1, 0, 0,
-                0, 0, 9, "WARNING ! fen error\n"},
+        FenCase{"ninth square of a row is not placed", "position fen 4k3/8/8/8/8/8/8/RNBQKBNRR w - - 0 1", 1, 0, 0, 0,
+                0, 9, "WARNING ! fen error\n"},
         FenCase{"ninth row is not placed", "position fen 4k3/8/8/8/8/8/8/4K3/RRRR w - - 0 1", 1, 0, 0, 0, 0, 2,
                 "WARNING ! fen error\n"},
-        FenCase{"pawns on their promotion rank are not placed", "position fen P3k3/8/8/8/8/8/8/p3K3 w - - 0 1", 1, 0,
-                0, 0, 0, 2, "WARNING ! fen error\n"},
-        FenCase{"pawns on their own back rank stay", "position fen p3k3/8/8/8/8/8/8/P3K3 w - - 0 1", 1, 0, 0, 0, 0,
-                4, ""}),
+        FenCase{"pawns on their promotion rank are not placed", "position fen P3k3/8/8/8/8/8/8/p3K3 w - - 0 1", 1, 0, 0,
+                0, 0, 2, "WARNING ! fen error\n"},
+        FenCase{"pawns on their own back rank stay", "position fen p3k3/8/8/8/8/8/8/P3K3 w - - 0 1", 1, 0, 0, 0, 0, 4,
+                ""}),
     [](const testing::TestParamInfo<FenCase>& info) { return "case_" + std::to_string(info.index); });
 
 // A castling right needs its king at home and its rook in the corner; the text's other
@@ -227,12 +228,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CastlingCase{"4k3/8/8/8/8/8/8/4K3 w KQkq - 0 1", ""},
                     CastlingCase{"r3k2r/8/8/8/8/8/8/4K2R w KQkq - 0 1", "Kkq"},
                     CastlingCase{"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "KQkq"},
-                    CastlingCase{"r3k2r/8/8/8/8/8/8/4K2R b KQkq - 0 1", "Kkq"},   // no a1 rook
-                    CastlingCase{"r3k2r/8/8/8/8/8/8/R3K3 b KQkq - 0 1", "Qkq"},   // no h1 rook
-                    CastlingCase{"4k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "KQk"},   // no a8 rook
-                    CastlingCase{"r3k3/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "KQq"},   // no h8 rook
-                    CastlingCase{"r3k2r/8/8/8/8/8/8/R4K1R w KQkq - 0 1", "kq"},   // king off e1
-                    CastlingCase{"r2k3r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "KQ"},   // king off e8
-                    CastlingCase{"r3k2r/8/8/8/8/8/8/r3K2R w KQkq - 0 1", "Kkq"},  // a black rook on a1
-                    CastlingCase{"r3k2N/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "KQq"}), // a knight on h8
+                    CastlingCase{"r3k2r/8/8/8/8/8/8/4K2R b KQkq - 0 1", "Kkq"},    // no a1 rook
+                    CastlingCase{"r3k2r/8/8/8/8/8/8/R3K3 b KQkq - 0 1", "Qkq"},    // no h1 rook
+                    CastlingCase{"4k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "KQk"},    // no a8 rook
+                    CastlingCase{"r3k3/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "KQq"},    // no h8 rook
+                    CastlingCase{"r3k2r/8/8/8/8/8/8/R4K1R w KQkq - 0 1", "kq"},    // king off e1
+                    CastlingCase{"r2k3r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "KQ"},    // king off e8
+                    CastlingCase{"r3k2r/8/8/8/8/8/8/r3K2R w KQkq - 0 1", "Kkq"},   // a black rook on a1
+                    CastlingCase{"r3k2N/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "KQq"}),  // a knight on h8
     [](const testing::TestParamInfo<CastlingCase>& info) { return "case_" + std::to_string(info.index); });

@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "board/fen.h"
+#include "ground/output.h"
 #include "move/perft.h"
 #include "movegen/attacks.h"
 #include "uci/move_text.h"
-#include "ground/output.h"
 
 namespace {
 

@@ -20,7 +20,7 @@ using eval_detail::SquareTable;
 enum Placement : u8 { CENTRE, KING_SIDE, QUEEN_SIDE, ENDGAME, PLACEMENTS };
 
 constexpr const eval_detail::ColourTables* placement_tables[PLACEMENTS] = {&pawn_centre_table, &pawn_king_side_table,
-                                                                          &pawn_queen_side_table, &pawn_end_table};
+                                                                           &pawn_queen_side_table, &pawn_end_table};
 
 // Middle game: the table follows the own king's wing on its first rank (a missing king counts
 // as a1, so a kingless White uses the queen-side table).

@@ -22,7 +22,8 @@ int legal_moves_of(Board* bitboard, Move (&legal)[256]) {
 }  // namespace
 
 int legal_moves(Board* bitboard, Move (&legal)[256]) {
-    return bitboard->colour_move == WHITE ? legal_moves_of<WHITE>(bitboard, legal) : legal_moves_of<BLACK>(bitboard, legal);
+    return bitboard->colour_move == WHITE ? legal_moves_of<WHITE>(bitboard, legal)
+                                          : legal_moves_of<BLACK>(bitboard, legal);
 }
 
 namespace {

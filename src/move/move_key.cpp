@@ -13,35 +13,26 @@ void hash_key_after_move(const PositionKeys& keys, Board* bitboard, const Move m
 
     u64 k = b.hash_key;
     switch (f.type) {
-    case MOVE_QUIET:
-        k ^= mover[f.piece][f.from] ^ mover[f.piece][f.to];
-        break;
-    case MOVE_CAPTURE:
-        k ^= mover[f.piece][f.from] ^ mover[f.piece][f.to] ^ other[f.captured][f.to];
-        break;
+    case MOVE_QUIET: k ^= mover[f.piece][f.from] ^ mover[f.piece][f.to]; break;
+    case MOVE_CAPTURE: k ^= mover[f.piece][f.from] ^ mover[f.piece][f.to] ^ other[f.captured][f.to]; break;
     case MOVE_CASTLE_QUEEN_SIDE:
         k ^= mover[f.piece][f.from] ^ mover[f.piece][f.to] ^ mover[PIECE_ROOK][base] ^ mover[PIECE_ROOK][base + 3];
         break;
     case MOVE_CASTLE_KING_SIDE:
         k ^= mover[f.piece][f.from] ^ mover[f.piece][f.to] ^ mover[PIECE_ROOK][base + 7] ^ mover[PIECE_ROOK][base + 5];
         break;
-    case MOVE_EN_PASSANT:
-        k ^= mover[f.piece][f.from] ^ mover[f.piece][f.to] ^ other[f.captured][f.to + behind];
-        break;
+    case MOVE_EN_PASSANT: k ^= mover[f.piece][f.from] ^ mover[f.piece][f.to] ^ other[f.captured][f.to + behind]; break;
     case MOVE_PROMOTE_KNIGHT:
     case MOVE_PROMOTE_BISHOP:
     case MOVE_PROMOTE_ROOK:
-    case MOVE_PROMOTE_QUEEN:
-        k ^= mover[f.piece][f.from] ^ mover[promoted_piece(f.type)][f.to];
-        break;
+    case MOVE_PROMOTE_QUEEN: k ^= mover[f.piece][f.from] ^ mover[promoted_piece(f.type)][f.to]; break;
     case MOVE_CAPTURE_PROMOTE_KNIGHT:
     case MOVE_CAPTURE_PROMOTE_BISHOP:
     case MOVE_CAPTURE_PROMOTE_ROOK:
     case MOVE_CAPTURE_PROMOTE_QUEEN:
         k ^= mover[f.piece][f.from] ^ other[f.captured][f.to] ^ mover[promoted_piece(f.type)][f.to];
         break;
-    default:
-        break;
+    default: break;
     }
     k ^= key_white_move;
     // Only the rights that changed flip their constants.
@@ -56,6 +47,7 @@ template void hash_key_after_move<WHITE>(const PositionKeys&, Board*, Move, cons
 template void hash_key_after_move<BLACK>(const PositionKeys&, Board*, Move, const UndoRecord&);
 
 u64 key_after_pass(const Board* bitboard, u64 key) {
-    if (bitboard->taking_passage_yes) key ^= taking_passage_term(bitboard->taking_passage_x, bitboard->taking_passage_y);
+    if (bitboard->taking_passage_yes)
+        key ^= taking_passage_term(bitboard->taking_passage_x, bitboard->taking_passage_y);
     return key ^ key_white_move;
 }

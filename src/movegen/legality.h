@@ -102,8 +102,7 @@ bool is_legal(const Board* bitboard, const KingSafety& safety, Move m, DecideByM
     if (safety.king < 0 || type == MOVE_EN_PASSANT || type == MOVE_CASTLE_QUEEN_SIDE || type == MOVE_CASTLE_KING_SIDE)
         return decide_by_making();
     const int from = move_from(m), to = move_to(m);
-    if (from == safety.king)
-        return !square_attacked_by<Us ^ 1>(bitboard, to, bitboard->all_piece ^ square_bit[from]);
+    if (from == safety.king) return !square_attacked_by<Us ^ 1>(bitboard, to, bitboard->all_piece ^ square_bit[from]);
     if (safety.checkers) {
         if (safety.checkers & (safety.checkers - 1)) return false;  // only the king escapes a double check
         if (!(safety.evasions & square_bit[to])) return false;

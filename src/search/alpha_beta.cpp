@@ -57,8 +57,10 @@ int null_move(SearchContext& ctx, int alpha, int beta, const Node& node, u64 key
     b.taking_passage_yes = b.taking_passage_x = b.taking_passage_y = 0;
 
     // Below the pass the line keeps the node's own last move type.
-    const Node passed{.horizon = u8(node.horizon - NULL_MOVE_REDUCTION), .ply = child_ply,
-                      .last_move_type = node.last_move_type, .null_in_line = true};
+    const Node passed{.horizon = u8(node.horizon - NULL_MOVE_REDUCTION),
+                      .ply = child_ply,
+                      .last_move_type = node.last_move_type,
+                      .null_in_line = true};
     const int v = search<Them>(ctx, null_alpha<Us>(alpha, beta), null_beta<Us>(alpha, beta), passed);
 
     b.taking_passage_yes = yes;
@@ -74,8 +76,10 @@ int null_move(SearchContext& ctx, int alpha, int beta, const Node& node, u64 key
     // The verification is a null window at the bound that was cut: (beta - 1, beta) for
     // White, (alpha, alpha + 1) for Black. Outside the principal variation every window is
     // one point wide, so this is the node's own window.
-    const Node verify{.horizon = u8(node.horizon - NULL_VERIFY_REDUCTION), .ply = node.ply,
-                      .last_move_type = node.last_move_type, .null_in_line = true};
+    const Node verify{.horizon = u8(node.horizon - NULL_VERIFY_REDUCTION),
+                      .ply = node.ply,
+                      .last_move_type = node.last_move_type,
+                      .null_in_line = true};
     const int w = Us == WHITE ? search<Us>(ctx, beta - 1, beta, verify) : search<Us>(ctx, alpha, alpha + 1, verify);
     return better<Us>(bound, w) ? NO_HASH_SCORE : bound;
 }
@@ -135,7 +139,8 @@ int search(SearchContext& ctx, int alpha, int beta, const Node node) {
         const int v = ctx.table->look_hash_score<Us>(key, ply, horizon, alpha, beta);
         if (v != NO_HASH_SCORE) return v;
         if (remaining < STATIC_CUT_DEPTH && !node.in_check) {
-            const int margin = Us == WHITE ? cut_bound + static_margin[remaining] : cut_bound - static_margin[remaining];
+            const int margin =
+                Us == WHITE ? cut_bound + static_margin[remaining] : cut_bound - static_margin[remaining];
             if (!better<Us>(margin, material_balance(bitboard))) {
                 const int v = static_score(bitboard);
                 if (!better<Us>(cut_bound, v)) return v;

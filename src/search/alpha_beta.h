@@ -15,15 +15,16 @@ constexpr int LATE_MOVE_MIN_DEPTH = 3;
 
 // What a node knows of the line that led to it.
 struct Node {
-    u8 horizon = 0;         // the ply at which this line passes into the capture-only search
-    u8 ply = 0;             // distance from the root
-    u8 last_move_type = 0;  // type of the move that led here (the null move's rule reads it)
-    bool pv = false;        // searched with the full window; keeps the principal variation
-    bool in_check = false;  // the side to move is in check
+    u8 horizon = 0;             // the ply at which this line passes into the capture-only search
+    u8 ply = 0;                 // distance from the root
+    u8 last_move_type = 0;      // type of the move that led here (the null move's rule reads it)
+    bool pv = false;            // searched with the full window; keeps the principal variation
+    bool in_check = false;      // the side to move is in check
     bool null_in_line = false;  // a pass was made above: no other below it
 };
 
-template <u8 Us> int search(SearchContext& ctx, int alpha, int beta, Node node);
+template <u8 Us>
+int search(SearchContext& ctx, int alpha, int beta, Node node);
 
 // Whether the position at this ply repeats an earlier one of the path or, close to the
 // root, of the game before it.

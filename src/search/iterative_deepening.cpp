@@ -18,7 +18,8 @@ void test_key(const Board* bitboard, u64 key_at_start) {
 }  // namespace
 
 void test_deepening(const Board* bitboard, int material_at_start, u64 key_at_start) {
-    if (material_at_start != material_balance(bitboard)) out("ERROR test_eval != bitboard->eval(in Iterative_Deepening)\n");
+    if (material_at_start != material_balance(bitboard))
+        out("ERROR test_eval != bitboard->eval(in Iterative_Deepening)\n");
     test_key(bitboard, key_at_start);
 }
 
@@ -55,9 +56,14 @@ void iterative_deepening(SearchContext& ctx, Game& game, Hash& table, SearchHook
         // is shown only as far as its moves are legal one after another. Its score, depth
         // and counts are shown as they are.
         const u8 shown = s.stop ? u8(legal_prefix(bitboard, line.move, line.length)) : line.length;
-        hooks.report_iteration({.line = line, .shown = shown, .colour = bitboard->colour_move,
-                                .nodes = s.nodes + s.nodes_root, .raw_nodes = s.raw_nodes, .depth = depth,
-                                .score = score, .elapsed = elapsed});
+        hooks.report_iteration({.line = line,
+                                .shown = shown,
+                                .colour = bitboard->colour_move,
+                                .nodes = s.nodes + s.nodes_root,
+                                .raw_nodes = s.raw_nodes,
+                                .depth = depth,
+                                .score = score,
+                                .elapsed = elapsed});
         if (score > MATE_THRESHOLD || score < -MATE_THRESHOLD) break;
         if (!ctx.time.may_start_another_iteration(depth, elapsed, now)) break;
     }

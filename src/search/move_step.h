@@ -38,7 +38,9 @@ inline int search_move(SearchContext& ctx, const Node& node, const Window window
 
     // A checking move is searched one ply deeper, as long as the line stays within the
     // per-ply records.
-    Node child{.horizon = node.horizon, .ply = child_ply, .last_move_type = u8(move_type(m)),
+    Node child{.horizon = node.horizon,
+               .ply = child_ply,
+               .last_move_type = u8(move_type(m)),
                .null_in_line = node.null_in_line};
     if (king_attacked<Them>(bitboard)) {
         child.in_check = true;

@@ -16,4 +16,5 @@ void update_killers(PlyState& ply_state, Move m);
 // Rewards a quiet move of colour Us that cut off with remaining depth squared; a counter
 // that reaches HISTORY_LIMIT halves the whole table of that colour.
 constexpr i32 HISTORY_LIMIT = 100000;
-template <u8 Us> void update_history(OrderingTables& ordering, Move m, u8 horizon, u8 ply);
+template <u8 Us>
+void update_history(OrderingTables& ordering, Move m, u8 horizon, u8 ply);

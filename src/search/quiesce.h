@@ -8,4 +8,5 @@
 struct SearchContext;
 
 // A node at `ply`; pv_node: it keeps the principal variation (and so do all below it).
-template <u8 Us> int quiesce(SearchContext& ctx, int alpha, int beta, u8 ply, bool pv_node);
+template <u8 Us>
+int quiesce(SearchContext& ctx, int alpha, int beta, u8 ply, bool pv_node);

@@ -7,4 +7,5 @@
 
 struct SearchContext;
 
-template <u8 Us> int root(SearchContext& ctx, u8 depth);
+template <u8 Us>
+int root(SearchContext& ctx, u8 depth);

@@ -10,10 +10,10 @@
 #include "movegen/move_list.h"
 
 struct LegalMove {
-    std::string text;     // "e7e8q", as in "bestmove"
-    std::string squares;  // "e7e8", as in "info currmove"
+    std::string text;          // "e7e8q", as in "bestmove"
+    std::string squares;       // "e7e8", as in "info currmove"
     std::string in_root_line;  // "e2e4 ", "e7e8q", "e5d6": as in the lines after each root move
-    int type;             // the engine's move type (castling, en passant, promotion, ...)
+    int type;                  // the engine's move type (castling, en passant, promotion, ...)
     bool capture;
     bool double_push;  // a pawn's two-square advance, which may allow an en passant reply
 };
