@@ -41,9 +41,11 @@ struct SearchState {
     PollState poll;
 };
 
-// What a search leaves behind; it outlives the search like the table does.
+// What a search leaves behind; it outlives the search, as the table does.
 struct RootResult {
-    PV_line line{};  // the line most recently completed: after an iteration, the iteration's
+    // The line most recently completed (after an iteration, the iteration's), which the
+    // reports and "bestmove" read. A new engine's is empty, moves included.
+    PV_line line{};
     // Squares of the root's best move so far, for the driver's final check against the line.
     u8 best_from = 0;
     u8 best_to = 0;

@@ -47,8 +47,8 @@ TEST(WindowsExe, ImportsOnlyDllsThatWindowsShips) {
     for (const std::string& name : imported) EXPECT_TRUE(shipped.count(name)) << name << " does not come with Windows";
 }
 
-// Testing frameworks read the last two lines of "<engine> bench"; the bench prints through the
-// C library rather than the engine's own output.
+// Testing frameworks read the last two lines of "<engine> bench", which must end in a line
+// feed alone, as every line the engine writes does.
 TEST(WindowsExe, BenchPrintsWhatTheLinuxBuildPrintsInLinesEndingInALineFeedAlone) {
     const std::string windows = run(std::string(ORVEX_BINARY) + " bench");
     const std::string reference = run(std::string(ORVEX_LINUX_BINARY) + " bench");
