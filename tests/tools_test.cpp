@@ -1,6 +1,7 @@
 // The command-line tools: perft's interface and bench's signature.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "command_output.h"
@@ -43,6 +44,30 @@ static std::string line_starting(const std::string& output, const std::string& h
     const std::size_t at = output.rfind("\n" + head);
     if (at == std::string::npos) return "";
     return output.substr(at + 1, output.find('\n', at + 1) - at - 1);
+}
+
+// "bench DEPTH FILE" searches the file's positions as the built-in ones are searched: each
+// gives the count it gives there, and the file's comments are skipped.
+TEST(Tools, TheBenchToolTakesPositionsFromAFile) {
+    const std::string builtin = command_output(std::string(ORVEX_BENCH_BINARY) + " 5");
+    const std::string file = testing::TempDir() + "bench_positions.epd";
+    std::FILE* out = std::fopen(file.c_str(), "w");
+    ASSERT_NE(out, nullptr);
+    std::fputs("# two of the built-in positions\n8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1\n", out);
+    std::fputs("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\n", out);
+    std::fclose(out);
+    const std::string from_file = command_output(std::string(ORVEX_BENCH_BINARY) + " 5 " + file);
+    long long expected = 0;
+    for (const char* fen : {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1"}) {
+        const std::size_t at = builtin.find(fen);
+        ASSERT_NE(at, std::string::npos) << builtin;
+        expected += std::stoll(builtin.substr(builtin.find(" nodes ", at) + 7));
+    }
+    EXPECT_NE(from_file.find("Nodes searched: " + std::to_string(expected) + "\n"), std::string::npos) << from_file;
+    int position_lines = 0;
+    for (std::size_t at = from_file.find(" nodes "); at != std::string::npos; at = from_file.find(" nodes ", at + 1))
+        ++position_lines;
+    EXPECT_EQ(position_lines, 2) << from_file;
 }
 
 // "orvex bench DEPTH" searches to DEPTH, as the bench tool does.

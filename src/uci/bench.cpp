@@ -1,5 +1,6 @@
 #include "uci/bench.h"
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -93,16 +94,20 @@ std::optional<int> parse_bench_depth(const char* text) {
 }
 
 int run_bench(int depth) {
+    return run_bench(depth, std::vector<std::string>(std::begin(positions), std::end(positions)));
+}
+
+int run_bench(int depth, const std::vector<std::string>& fens) {
     init_engine_tables();
     const auto engine = std::make_unique<BenchEngine>();
     engine->new_keys_and_table();
     u64 total_nodes = 0, total_raw_nodes = 0;
     i64 total_ms = 0;
     int index = 0;
-    for (const char* fen : positions) {
+    for (const std::string& fen : fens) {
         engine->nodes = engine->raw_nodes = 0;
         engine->dispatch("ucinewgame");
-        engine->dispatch(std::string("position fen ") + fen);
+        engine->dispatch("position fen " + fen);
         const i64 start = platform::clock_ms();
         engine->dispatch("go depth " + std::to_string(depth));
         const i64 ms = platform::clock_ms() - start;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <vector>
 
 constexpr int BENCH_DEFAULT_DEPTH = 9;
 
@@ -16,3 +18,6 @@ std::optional<int> parse_bench_depth(const char* text);
 // the iterations report). The searches never look at standard input. Returns the process's
 // exit status.
 int run_bench(int depth);
+
+// The same on other positions (FEN texts), each from a cleared table.
+int run_bench(int depth, const std::vector<std::string>& fens);
