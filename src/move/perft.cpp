@@ -1,15 +1,17 @@
 #include "move/perft.h"
 
 #include "move/legal_by_making.h"
+#include "move/legal_count.h"
 #include "movegen/all_moves.h"
 #include "movegen/legality.h"
 
 namespace {
 
-// The moves of the last ply are counted, not made: the legality test decides them as making
-// each and looking at the king would.
+// The moves of the last ply are counted, not listed: the count is that of the listed moves the
+// legality test accepts.
 template <u8 Us>
 std::uint64_t count(Board* bitboard, int depth, const std::function<void(Move, std::uint64_t)>* visit) {
+    if (depth == 1 && visit == nullptr) return std::uint64_t(count_legal_moves<Us>(bitboard));
     MoveList list;
     generate_all_moves<Us>(list, bitboard);
     const KingSafety safety = king_safety<Us>(bitboard);

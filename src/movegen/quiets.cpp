@@ -16,6 +16,8 @@ void add_quiet_moves(MoveList& list, const QuietScores& scores, int piece, int s
     }
 }
 
+}  // namespace
+
 // Castling trusts the flags for where king and rook stand (make move clears them whenever
 // either leaves its square); only the squares between and the king's path are checked.
 template <u8 Us>
@@ -36,7 +38,8 @@ void add_castling(MoveList& list, const Board* bitboard, int king_square) {
         add_castling_move(list, PIECE_KING, MOVE_CASTLE_KING_SIDE, king_square, base + 6, 0);
 }
 
-}  // namespace
+template void add_castling<WHITE>(MoveList&, const Board*, int);
+template void add_castling<BLACK>(MoveList&, const Board*, int);
 
 template <u8 Us>
 void generate_quiet(MoveList& list, const Board* bitboard, const QuietScores& scores) {

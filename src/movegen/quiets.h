@@ -15,3 +15,7 @@ inline constexpr QuietScores no_quiet_scores{};
 
 template <u8 Us>
 void generate_quiet(MoveList& list, const Board* bitboard, const QuietScores& scores);
+
+// The castling moves of the king on king_square, as generate_quiet appends them.
+template <u8 Us>
+void add_castling(MoveList& list, const Board* bitboard, int king_square);
