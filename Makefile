@@ -11,7 +11,6 @@
 BUILD_DIR := build/release
 SANITIZE_DIR := build/sanitize
 WINDOWS_DIR := build/windows
-WINDOWS_TESTS_DIR := build/windows-tests
 FUZZ_DIR ?= build/fuzz
 JOBS ?= 2
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release
@@ -33,7 +32,7 @@ FUZZ_FLAGS = -max_len=70000 -timeout=20 -rss_limit_mb=4096 -dict=fuzz/orvex.dict
 	-artifact_prefix=$(FUZZ_DIR)/artifacts/ -print_final_stats=1 $(FUZZ_DIR)/corpus fuzz/seeds
 
 .PHONY: all build build-sanitize build-fuzz run test test-release test-sanitize fuzz-smoke fuzz clean \
-	windows build-windows-tests test-windows engine exe install
+	windows test-windows engine exe install
 
 ifeq ($(EXE),)
 all: build
@@ -81,13 +80,6 @@ windows:
 	cmake -S . -B $(WINDOWS_DIR) $(WINDOWS_FLAGS)
 	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target orvex
 
-# The exe and the relay cross-built, and the tests that drive them built for this machine.
-build-windows-tests:
-	cmake -S . -B $(WINDOWS_DIR) $(WINDOWS_FLAGS)
-	cmake --build $(WINDOWS_DIR) -j $(JOBS)
-	cmake -S . -B $(WINDOWS_TESTS_DIR) $(CMAKE_FLAGS) -DORVEX_WINDOWS_BUILD=$(CURDIR)/$(WINDOWS_DIR)
-	cmake --build $(WINDOWS_TESTS_DIR) -j $(JOBS) --target orvex_windows_tests
-
 # The engine alone is built (the tests are make test's), and configured only once: the build
 # itself configures again when a CMakeLists.txt changes. "quit" ends the engine with status
 # 1 and the end of input with 0: both are normal endings, not failures of make.
@@ -98,16 +90,23 @@ run:
 
 test: test-release test-sanitize test-windows fuzz-smoke
 
+# The suites of the engines built for other systems carry these labels; each runs in its own
+# target once its engine is built.
+PORT_LABELS := windows|windows32|arm64|web
+
 test-release: build
-	cd $(BUILD_DIR) && ctest --output-on-failure
+	cd $(BUILD_DIR) && ctest --output-on-failure -LE '^($(PORT_LABELS))$$'
 
 test-sanitize: build-sanitize
 	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure
 
-# One wine server serves every session; the wine folder is the one the tests' engine names.
-test-windows: build-windows-tests
-	cd $(WINDOWS_TESTS_DIR) && $(CURDIR)/tests/windows/wine.sh with-server $(CURDIR)/$(WINDOWS_TESTS_DIR)/wine \
-		ctest --output-on-failure -L windows
+# The exe and the relay cross-built, then the sessions of the release build's tests against
+# them under wine. One wine server serves every session.
+test-windows: build
+	cmake -S . -B $(WINDOWS_DIR) $(WINDOWS_FLAGS)
+	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target orvex relay
+	cd $(BUILD_DIR) && $(CURDIR)/tests/windows/wine.sh with-server $(CURDIR)/$(BUILD_DIR)/wine64 \
+		ctest --output-on-failure -L '^windows$$'
 
 # The fuzzer's progress lines go to a log; its closing figures (and a crash report) are shown.
 fuzz-smoke: build-fuzz

@@ -48,9 +48,9 @@ TEST(Game, SelfPlayWithClocksEndsWithoutAnIllegalMoveOrAnOverrun) {
             break;
         }
         engine.send(position + "\n");
-        // Under wine the position line of a long game alone takes the engine tens of
+        // Under wine or emulation the position line of a long game alone takes the engine tens of
         // milliseconds to read: the clock starts once it is read.
-        if (under_wine) {
+        if (slow_pipe()) {
             const std::size_t seen = engine.output().size();
             engine.send("isready\n");
             ASSERT_TRUE(engine.read_until([&](const std::string& out) { return out.find("readyok", seen) != out.npos; }));
@@ -89,9 +89,9 @@ TEST(Game, MovetimeAndShortClocksAreNeverOverrun) {
         for (int attempt = 0; attempt < 2; ++attempt) {
             engine.send(std::string(position) + "\n");
             result = think(engine, go);
-            if (result.second <= limit_ms + pipe_allowance_ms) break;
+            if (result.second <= limit_ms + pipe_allowance_ms()) break;
         }
-        EXPECT_LE(result.second, limit_ms + pipe_allowance_ms) << position << " " << go;
+        EXPECT_LE(result.second, limit_ms + pipe_allowance_ms()) << position << " " << go;
         EXPECT_EQ(legal_moves_after(position).count(result.first), 1u) << result.first;
     };
     for (const char* position : positions) {
