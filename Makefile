@@ -11,6 +11,8 @@
 BUILD_DIR := build/release
 SANITIZE_DIR := build/sanitize
 WINDOWS_DIR := build/windows
+WEB_ENGINE_DIR := build/web-engine
+WEB_DIR := build/web
 FUZZ_DIR ?= build/fuzz
 JOBS ?= 2
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release
@@ -32,7 +34,7 @@ FUZZ_FLAGS = -max_len=70000 -timeout=20 -rss_limit_mb=4096 -dict=fuzz/orvex.dict
 	-artifact_prefix=$(FUZZ_DIR)/artifacts/ -print_final_stats=1 $(FUZZ_DIR)/corpus fuzz/seeds
 
 .PHONY: all build build-sanitize build-fuzz run test test-release test-sanitize fuzz-smoke fuzz clean \
-	windows test-windows engine exe install
+	windows test-windows web test-web test-web-if-tools engine exe install
 
 ifeq ($(EXE),)
 all: build
@@ -88,7 +90,17 @@ run:
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target orvex
 	@./$(BUILD_DIR)/orvex; status=$$?; test $$status -le 1 || exit $$status
 
-test: test-release test-sanitize test-windows fuzz-smoke
+test: test-release test-sanitize test-windows test-web-if-tools fuzz-smoke
+
+# $(call when_tools,FLAG,WHAT,PROGRAMS,TARGET): makes TARGET when the PROGRAMS are here;
+# otherwise skips it in one line, or fails when the environment sets FLAG (CI does).
+define when_tools
+@tests/require_tools.sh $(1) "$(2)" $(3); status=$$?; \
+	if [ $$status = 0 ]; then $(MAKE) --no-print-directory $(4); elif [ $$status = 2 ]; then exit 1; fi
+endef
+
+test-web-if-tools:
+	$(call when_tools,ORVEX_WEB_REQUIRED,the WebAssembly engine's tests,emcc node,test-web)
 
 # The suites of the engines built for other systems carry these labels; each runs in its own
 # target once its engine is built.
@@ -99,6 +111,20 @@ test-release: build
 
 test-sanitize: build-sanitize
 	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure
+
+# The engine as WebAssembly with emscripten, and what runs it beside it in build/web: the
+# worker that hosts it, the input channel and the command-line runner (node orvex.mjs).
+WEB_ENGINE_FILES := orvex-engine.js orvex-engine.wasm orvex-worker.js input-channel.mjs orvex.mjs
+
+web:
+	emcmake cmake -S . -B $(WEB_ENGINE_DIR) $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(WEB_ENGINE_DIR) -j $(JOBS) --target orvex
+	mkdir -p $(WEB_DIR)
+	cd $(WEB_ENGINE_DIR) && cp $(WEB_ENGINE_FILES) $(CURDIR)/$(WEB_DIR)/
+
+# The sessions of the release build's tests against the WebAssembly engine under Node.
+test-web: build web
+	cd $(BUILD_DIR) && ctest --output-on-failure -L '^web$$'
 
 # The exe and the relay cross-built, then the sessions of the release build's tests against
 # them under wine. One wine server serves every session.
