@@ -1,16 +1,20 @@
 # make run    builds the release engine and starts it on this terminal
 # make test   builds everything and runs every test: the release suite, the same suite built
 #             with AddressSanitizer and UndefinedBehaviorSanitizer, the end-to-end sessions
-#             against the Windows engine under wine, and a short fuzz run
+#             against the Windows engine under wine and the ARM64 engine under emulation, and
+#             a short fuzz run
 # make fuzz   a long fuzz run of the command path: make fuzz FUZZ_SECONDS=3600 (the default)
 # make windows        cross-builds build/windows/orvex.exe, the Windows engine (x86-64)
 # make test-windows   the Windows sessions of make test alone
+# make arm64          cross-builds build/arm64/orvex, the engine for 64-bit ARM (Linux, Android)
+# make test-arm64     the ARM64 sessions of make test alone
 # make EXE=PATH [CXX=clang++]   builds the release engine alone and puts it at PATH, as
 #                               testing frameworks build an engine (then run "PATH bench")
 # make install [PREFIX=/usr/local] [DESTDIR=]   installs the engine as PREFIX/bin/orvex
 BUILD_DIR := build/release
 SANITIZE_DIR := build/sanitize
 WINDOWS_DIR := build/windows
+ARM64_DIR := build/arm64
 FUZZ_DIR ?= build/fuzz
 JOBS ?= 2
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release
@@ -32,7 +36,7 @@ FUZZ_FLAGS = -max_len=70000 -timeout=20 -rss_limit_mb=4096 -dict=fuzz/orvex.dict
 	-artifact_prefix=$(FUZZ_DIR)/artifacts/ -print_final_stats=1 $(FUZZ_DIR)/corpus fuzz/seeds
 
 .PHONY: all build build-sanitize build-fuzz run test test-release test-sanitize fuzz-smoke fuzz clean \
-	windows test-windows engine exe install
+	windows test-windows arm64 test-arm64 engine exe install
 
 ifeq ($(EXE),)
 all: build
@@ -88,7 +92,7 @@ run:
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target orvex
 	@./$(BUILD_DIR)/orvex; status=$$?; test $$status -le 1 || exit $$status
 
-test: test-release test-sanitize test-windows fuzz-smoke
+test: test-release test-sanitize test-windows test-arm64 fuzz-smoke
 
 # The suites of the engines built for other systems carry these labels; each runs in its own
 # target once its engine is built.
@@ -107,6 +111,33 @@ test-windows: build
 	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target orvex relay
 	cd $(BUILD_DIR) && $(CURDIR)/tests/windows/wine.sh with-server $(CURDIR)/$(BUILD_DIR)/wine64 \
 		ctest --output-on-failure -L '^windows$$'
+
+# A suite's cross compiler and runner, looked for before anything is built, in the same shell
+# line as the suite's commands: $(call port_tools,VARIABLE,suite,program or path...); commands
+# Where one is not installed, one line, and the suite is skipped, or fails where the variable
+# VARIABLE is set (CI sets it).
+port_tools = missing=; for tool in $(3); do command -v $$tool >/dev/null 2>&1 || missing="$$missing $$tool"; done; \
+	if [ -n "$$missing" ]; then \
+		if [ -n "$${$(1):-}" ]; then echo "not installed:$$missing, and the $(2) tests are required" >&2; exit 1; fi; \
+		echo "not installed:$$missing: the $(2) tests are skipped"; exit 0; \
+	fi
+
+# The ARM64 engine: static, for ARMv8.0 (Raspberry Pi 3 and later, Android phones, ARM servers).
+ARM64_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+	-DBUILD_TESTING=OFF
+ARM64_CXX := aarch64-linux-gnu-g++
+QEMU_AARCH64 := /usr/bin/qemu-aarch64-static
+
+arm64:
+	cmake -S . -B $(ARM64_DIR) $(ARM64_FLAGS)
+	cmake --build $(ARM64_DIR) -j $(JOBS) --target orvex
+
+# The ARM64 engine cross-built, then the sessions of the release build's tests against it
+# under the emulator (tests/arm64/suite.cmake). The tools are looked for before the build.
+test-arm64: build
+	@$(call port_tools,ORVEX_ARM64_REQUIRED,ARM64,$(ARM64_CXX) $(QEMU_AARCH64)); \
+	set -x; cmake -S . -B $(ARM64_DIR) $(ARM64_FLAGS) && cmake --build $(ARM64_DIR) -j $(JOBS) --target orvex && \
+	cd $(BUILD_DIR) && ctest --output-on-failure -L '^arm64$$'
 
 # The fuzzer's progress lines go to a log; its closing figures (and a crash report) are shown.
 fuzz-smoke: build-fuzz
