@@ -1,11 +1,13 @@
 # make run    builds the release engine and starts it on this terminal
 # make test   builds everything and runs every test: the release suite, the same suite built
 #             with AddressSanitizer and UndefinedBehaviorSanitizer, the end-to-end sessions
-#             against the Windows engine under wine and the ARM64 engine under emulation, and
-#             a short fuzz run
+#             against the Windows engines (64- and 32-bit) under wine and the ARM64 engine
+#             under emulation, and a short fuzz run
 # make fuzz   a long fuzz run of the command path: make fuzz FUZZ_SECONDS=3600 (the default)
 # make windows        cross-builds build/windows/orvex.exe, the Windows engine (x86-64)
 # make test-windows   the Windows sessions of make test alone
+# make windows32      cross-builds build/windows32/orvex.exe, the 32-bit Windows engine (i686)
+# make test-windows32 the 32-bit Windows sessions of make test alone
 # make arm64          cross-builds build/arm64/orvex, the engine for 64-bit ARM (Linux, Android)
 # make test-arm64     the ARM64 sessions of make test alone
 # make EXE=PATH [CXX=clang++]   builds the release engine alone and puts it at PATH, as
@@ -14,6 +16,7 @@
 BUILD_DIR := build/release
 SANITIZE_DIR := build/sanitize
 WINDOWS_DIR := build/windows
+WINDOWS32_DIR := build/windows32
 ARM64_DIR := build/arm64
 FUZZ_DIR ?= build/fuzz
 JOBS ?= 2
@@ -36,7 +39,7 @@ FUZZ_FLAGS = -max_len=70000 -timeout=20 -rss_limit_mb=4096 -dict=fuzz/orvex.dict
 	-artifact_prefix=$(FUZZ_DIR)/artifacts/ -print_final_stats=1 $(FUZZ_DIR)/corpus fuzz/seeds
 
 .PHONY: all build build-sanitize build-fuzz run test test-release test-sanitize fuzz-smoke fuzz clean \
-	windows test-windows arm64 test-arm64 engine exe install
+	windows test-windows windows32 test-windows32 arm64 test-arm64 engine exe install
 
 ifeq ($(EXE),)
 all: build
@@ -92,7 +95,7 @@ run:
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target orvex
 	@./$(BUILD_DIR)/orvex; status=$$?; test $$status -le 1 || exit $$status
 
-test: test-release test-sanitize test-windows test-arm64 fuzz-smoke
+test: test-release test-sanitize test-windows test-windows32 test-arm64 fuzz-smoke
 
 # The suites of the engines built for other systems carry these labels; each runs in its own
 # target once its engine is built.
@@ -121,6 +124,27 @@ port_tools = missing=; for tool in $(3); do command -v $$tool >/dev/null 2>&1 ||
 		if [ -n "$${$(1):-}" ]; then echo "not installed:$$missing, and the $(2) tests are required" >&2; exit 1; fi; \
 		echo "not installed:$$missing: the $(2) tests are skipped"; exit 0; \
 	fi
+
+# The 32-bit Windows engine (i686), for the 32-bit Windows installs still in use. The 64-bit
+# suite's flag makes a missing compiler or 32-bit wine a failure in CI.
+WINDOWS32_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake
+WINDOWS32_CXX := i686-w64-mingw32-g++-posix
+WINE32 := /usr/lib/wine/wine
+
+windows32:
+	cmake -S . -B $(WINDOWS32_DIR) $(WINDOWS32_FLAGS)
+	cmake --build $(WINDOWS32_DIR) -j $(JOBS) --target orvex
+
+# The exe and the relay cross-built for i686, their imports read (objdump runs here), then the
+# sessions of the release build's tests against them under the 32-bit wine, in a 32-bit wine
+# folder of their own (tests/windows/suite32.cmake).
+test-windows32: build
+	@$(call port_tools,ORVEX_WINE_REQUIRED,32-bit Windows,$(WINDOWS32_CXX) $(WINE32)); \
+	set -x; cmake -S . -B $(WINDOWS32_DIR) $(WINDOWS32_FLAGS) && \
+	cmake --build $(WINDOWS32_DIR) -j $(JOBS) --target orvex relay && \
+	cd $(BUILD_DIR) && ctest --output-on-failure -L '^windows32$$' -R 'WindowsExe' && \
+	$(CURDIR)/tests/windows/wine.sh --win32 with-server $(CURDIR)/$(BUILD_DIR)/wine32 \
+		ctest --output-on-failure -L '^windows32$$' -E 'WindowsExe'
 
 # The ARM64 engine: static, for ARMv8.0 (Raspberry Pi 3 and later, Android phones, ARM servers).
 ARM64_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
