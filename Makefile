@@ -1,16 +1,24 @@
 # make run    builds the release engine and starts it on this terminal
 # make test   builds everything and runs every test: the release suite, the same suite built
 #             with AddressSanitizer and UndefinedBehaviorSanitizer, the end-to-end sessions
-#             against the Windows engine under wine, and a short fuzz run
+#             against the Windows engines (64- and 32-bit) under wine, the ARM64 engine under
+#             emulation and the WebAssembly engine under Node, the page's tests in a browser,
+#             and a short fuzz run
 # make fuzz   a long fuzz run of the command path: make fuzz FUZZ_SECONDS=3600 (the default)
 # make windows        cross-builds build/windows/orvex.exe, the Windows engine (x86-64), and the relay
 # make test-windows   the Windows sessions of make test alone
+# make windows32      cross-builds build/windows32/orvex.exe, the 32-bit Windows engine (i686)
+# make test-windows32 the 32-bit Windows sessions of make test alone
+# make arm64          cross-builds build/arm64/orvex, the engine for 64-bit ARM (Linux, Android)
+# make test-arm64     the ARM64 sessions of make test alone
 # make EXE=PATH [CXX=clang++]   builds the release engine alone and puts it at PATH, as
 #                               testing frameworks build an engine (then run "PATH bench")
 # make install [PREFIX=/usr/local] [DESTDIR=]   installs the engine as PREFIX/bin/orvex
 BUILD_DIR := build/release
 SANITIZE_DIR := build/sanitize
 WINDOWS_DIR := build/windows
+WINDOWS32_DIR := build/windows32
+ARM64_DIR := build/arm64
 WEB_ENGINE_DIR := build/web-engine
 WEB_DIR := build/web
 FUZZ_DIR ?= build/fuzz
@@ -34,7 +42,8 @@ FUZZ_FLAGS = -max_len=70000 -timeout=20 -rss_limit_mb=4096 -dict=fuzz/orvex.dict
 	-artifact_prefix=$(FUZZ_DIR)/artifacts/ -print_final_stats=1 $(FUZZ_DIR)/corpus fuzz/seeds
 
 .PHONY: all build build-sanitize build-fuzz run test test-release test-sanitize fuzz-smoke fuzz clean \
-	windows test-windows web test-web test-web-if-tools engine exe install
+	windows test-windows windows32 test-windows32 arm64 test-arm64 web test-web engine exe install \
+	test-windows-if-tools test-windows32-if-tools test-arm64-if-tools test-web-if-tools
 
 ifeq ($(EXE),)
 all: build
@@ -90,7 +99,8 @@ run:
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target orvex
 	@./$(BUILD_DIR)/orvex; status=$$?; test $$status -le 1 || exit $$status
 
-test: test-release test-sanitize test-windows test-web-if-tools fuzz-smoke
+test: test-release test-sanitize test-windows-if-tools test-windows32-if-tools test-arm64-if-tools \
+	test-web-if-tools fuzz-smoke
 
 # $(call when_tools,FLAG,WHAT,PROGRAMS,TARGET): makes TARGET when the PROGRAMS are here;
 # otherwise skips it in one line, or fails when the environment sets FLAG (CI does).
@@ -99,6 +109,20 @@ define when_tools
 	if [ $$status = 0 ]; then $(MAKE) --no-print-directory $(4); elif [ $$status = 2 ]; then exit 1; fi
 endef
 
+# Each other system's suite needs its compiler and what runs its engine here (wine itself is
+# looked for by wine.sh, which also makes sure it starts).
+WINDOWS_CXX := x86_64-w64-mingw32-g++-posix
+WINDOWS32_CXX := i686-w64-mingw32-g++-posix
+WINE32 := /usr/lib/wine/wine
+ARM64_CXX := aarch64-linux-gnu-g++
+QEMU_AARCH64 := /usr/bin/qemu-aarch64-static
+
+test-windows-if-tools:
+	$(call when_tools,ORVEX_WINE_REQUIRED,the Windows engine's tests,$(WINDOWS_CXX),test-windows)
+test-windows32-if-tools:
+	$(call when_tools,ORVEX_WINE_REQUIRED,the 32-bit Windows engine's tests,$(WINDOWS32_CXX) $(WINE32),test-windows32)
+test-arm64-if-tools:
+	$(call when_tools,ORVEX_ARM64_REQUIRED,the ARM64 engine's tests,$(ARM64_CXX) $(QEMU_AARCH64),test-arm64)
 test-web-if-tools:
 	$(call when_tools,ORVEX_WEB_REQUIRED,the WebAssembly engine's tests,emcc node,test-web)
 
@@ -125,6 +149,34 @@ web:
 # The sessions of the release build's tests against the WebAssembly engine under Node.
 test-web: build web
 	cd $(BUILD_DIR) && ctest --output-on-failure -L '^web$$'
+
+# The 32-bit Windows engine (i686), for the 32-bit Windows installs still in use.
+WINDOWS32_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake
+
+windows32:
+	cmake -S . -B $(WINDOWS32_DIR) $(WINDOWS32_FLAGS)
+	cmake --build $(WINDOWS32_DIR) -j $(JOBS) --target orvex relay
+
+# The exe and the relay cross-built for i686, their imports read (objdump runs here), then the
+# sessions of the release build's tests against them under the 32-bit wine, in a 32-bit wine
+# folder of their own (tests/windows/suite32.cmake).
+test-windows32: build windows32
+	cd $(BUILD_DIR) && ctest --output-on-failure -L '^windows32$$' -R 'WindowsExe'
+	cd $(BUILD_DIR) && $(CURDIR)/tests/windows/wine.sh --win32 with-server $(CURDIR)/$(BUILD_DIR)/wine32 \
+		ctest --output-on-failure -L '^windows32$$' -E 'WindowsExe'
+
+# The ARM64 engine: static, for ARMv8.0 (Raspberry Pi 3 and later, Android phones, ARM servers).
+ARM64_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+	-DBUILD_TESTING=OFF
+
+arm64:
+	cmake -S . -B $(ARM64_DIR) $(ARM64_FLAGS)
+	cmake --build $(ARM64_DIR) -j $(JOBS) --target orvex
+
+# The sessions of the release build's tests against the ARM64 engine under the emulator
+# (tests/arm64/suite.cmake).
+test-arm64: build arm64
+	cd $(BUILD_DIR) && ctest --output-on-failure -L '^arm64$$'
 
 # The exe and the relay cross-built, then the sessions of the release build's tests against
 # them under wine. One wine server serves every session.
