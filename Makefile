@@ -1,10 +1,13 @@
 # make run    builds the release engine and starts it on this terminal
 # make test   builds everything and runs every test: the release suite, the same suite built
 #             with AddressSanitizer and UndefinedBehaviorSanitizer, the end-to-end sessions
-#             against the Windows engine under wine, and a short fuzz run
+#             against the Windows engine under wine and the WebAssembly engine under Node, and a
+#             short fuzz run
 # make fuzz   a long fuzz run of the command path: make fuzz FUZZ_SECONDS=3600 (the default)
 # make windows        cross-builds build/windows/orvex.exe, the Windows engine (x86-64)
 # make test-windows   the Windows sessions of make test alone
+# make web            builds build/web: the engine as WebAssembly and the page that plays with it
+# make serve-web [PORT=8000]   serves build/web on http://127.0.0.1:PORT with the headers it needs
 # make EXE=PATH [CXX=clang++]   builds the release engine alone and puts it at PATH, as
 #                               testing frameworks build an engine (then run "PATH bench")
 # make install [PREFIX=/usr/local] [DESTDIR=]   installs the engine as PREFIX/bin/orvex
@@ -34,7 +37,7 @@ FUZZ_FLAGS = -max_len=70000 -timeout=20 -rss_limit_mb=4096 -dict=fuzz/orvex.dict
 	-artifact_prefix=$(FUZZ_DIR)/artifacts/ -print_final_stats=1 $(FUZZ_DIR)/corpus fuzz/seeds
 
 .PHONY: all build build-sanitize build-fuzz run test test-release test-sanitize fuzz-smoke fuzz clean \
-	windows test-windows web test-web test-web-if-tools engine exe install
+	windows test-windows web web-engine serve-web test-web test-web-if-tools engine exe install
 
 ifeq ($(EXE),)
 all: build
@@ -116,14 +119,46 @@ test-sanitize: build-sanitize
 # worker that hosts it, the input channel and the command-line runner (node orvex.mjs).
 WEB_ENGINE_FILES := orvex-engine.js orvex-engine.wasm orvex-worker.js input-channel.mjs orvex.mjs
 
-web:
+web-engine:
 	emcmake cmake -S . -B $(WEB_ENGINE_DIR) $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(WEB_ENGINE_DIR) -j $(JOBS) --target orvex
 	mkdir -p $(WEB_DIR)
 	cd $(WEB_ENGINE_DIR) && cp $(WEB_ENGINE_FILES) $(CURDIR)/$(WEB_DIR)/
 
+# The page's libraries come from the npm registry as web/package-lock.json pins them.
+# Nothing installed may fetch a browser of its own.
+WEB_MODULES := web/node_modules/.package-lock.json
+export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD := 1
+export PUPPETEER_SKIP_DOWNLOAD := 1
+
+$(WEB_MODULES): web/package.json web/package-lock.json
+	cd web && npm ci --no-audit --no-fund
+	touch $@
+
+# The page beside the engine: plain ES modules, and of the libraries only what it loads
+# (with their licences). The piece set is the Wikimedia one (CC BY-SA 3.0).
+CM_CHESSBOARD_FILES := LICENSE src/Chessboard.js src/model/*.js src/view/*.js src/lib/*.js \
+	src/extensions/markers/Markers.js src/extensions/promotion-dialog/PromotionDialog.js \
+	src/extensions/arrows/Arrows.js assets/chessboard.css assets/pieces/standard.svg \
+	assets/extensions/markers/markers.css assets/extensions/markers/markers.svg \
+	assets/extensions/promotion-dialog/promotion-dialog.css \
+	assets/extensions/arrows/arrows.css assets/extensions/arrows/arrows.svg
+
+web: web-engine $(WEB_MODULES)
+	rm -rf $(WEB_DIR)/page $(WEB_DIR)/lib
+	mkdir -p $(WEB_DIR)/page $(WEB_DIR)/lib/chess.js $(WEB_DIR)/lib/cm-chessboard
+	cp web/index.html web/style.css $(WEB_DIR)/
+	cp web/page/*.mjs $(WEB_DIR)/page/
+	cp web/node_modules/chess.js/dist/esm/chess.js web/node_modules/chess.js/LICENSE $(WEB_DIR)/lib/chess.js/
+	cd web/node_modules/cm-chessboard && cp --parents $(CM_CHESSBOARD_FILES) $(CURDIR)/$(WEB_DIR)/lib/cm-chessboard/
+
+PORT ?= 8000
+
+serve-web: web
+	PORT=$(PORT) node web/serve.mjs $(WEB_DIR)
+
 # The sessions of the release build's tests against the WebAssembly engine under Node.
-test-web: build web
+test-web: build web-engine
 	cd $(BUILD_DIR) && ctest --output-on-failure -L '^web$$'
 
 # The exe and the relay cross-built, then the sessions of the release build's tests against
