@@ -1,13 +1,14 @@
 # make run    builds the release engine and starts it on this terminal
 # make test   builds everything and runs every test: the release suite, the same suite built
 #             with AddressSanitizer and UndefinedBehaviorSanitizer, the end-to-end sessions
-#             against the Windows engine under wine and the WebAssembly engine under Node, and a
-#             short fuzz run
+#             against the Windows engine under wine and the WebAssembly engine under Node, the
+#             page in a headless chromium, and a short fuzz run
 # make fuzz   a long fuzz run of the command path: make fuzz FUZZ_SECONDS=3600 (the default)
 # make windows        cross-builds build/windows/orvex.exe, the Windows engine (x86-64)
 # make test-windows   the Windows sessions of make test alone
 # make web            builds build/web: the engine as WebAssembly and the page that plays with it
 # make serve-web [PORT=8000]   serves build/web on http://127.0.0.1:PORT with the headers it needs
+# make test-page      the page's browser tests of make test alone
 # make EXE=PATH [CXX=clang++]   builds the release engine alone and puts it at PATH, as
 #                               testing frameworks build an engine (then run "PATH bench")
 # make install [PREFIX=/usr/local] [DESTDIR=]   installs the engine as PREFIX/bin/orvex
@@ -37,7 +38,7 @@ FUZZ_FLAGS = -max_len=70000 -timeout=20 -rss_limit_mb=4096 -dict=fuzz/orvex.dict
 	-artifact_prefix=$(FUZZ_DIR)/artifacts/ -print_final_stats=1 $(FUZZ_DIR)/corpus fuzz/seeds
 
 .PHONY: all build build-sanitize build-fuzz run test test-release test-sanitize fuzz-smoke fuzz clean \
-	windows test-windows web web-engine serve-web test-web test-web-if-tools engine exe install
+	windows test-windows web web-engine serve-web test-web test-page test-web-if-tools engine exe install
 
 ifeq ($(EXE),)
 all: build
@@ -104,6 +105,7 @@ endef
 
 test-web-if-tools:
 	$(call when_tools,ORVEX_WEB_REQUIRED,the WebAssembly engine's tests,emcc node,test-web)
+	$(call when_tools,ORVEX_WEB_REQUIRED,the page's browser tests,emcc node npm chromium,test-page)
 
 # The suites of the engines built for other systems carry these labels; each runs in its own
 # target once its engine is built.
@@ -160,6 +162,10 @@ serve-web: web
 # The sessions of the release build's tests against the WebAssembly engine under Node.
 test-web: build web-engine
 	cd $(BUILD_DIR) && ctest --output-on-failure -L '^web$$'
+
+# The page in the system's chromium, driven as a person would use it (web/tests).
+test-page: web
+	cd web && ORVEX_WEB_DIR=$(CURDIR)/$(WEB_DIR) node --test tests/
 
 # The exe and the relay cross-built, then the sessions of the release build's tests against
 # them under wine. One wine server serves every session.
