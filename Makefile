@@ -4,7 +4,7 @@
 #             against the Windows engine under wine and the WebAssembly engine under Node, the
 #             page in a headless chromium, and a short fuzz run
 # make fuzz   a long fuzz run of the command path: make fuzz FUZZ_SECONDS=3600 (the default)
-# make windows        cross-builds build/windows/orvex.exe, the Windows engine (x86-64)
+# make windows        cross-builds build/windows/orvex.exe, the Windows engine (x86-64), and the relay
 # make test-windows   the Windows sessions of make test alone
 # make web            builds build/web: the engine as WebAssembly and the page that plays with it
 # make serve-web [PORT=8000]   serves build/web on http://127.0.0.1:PORT with the headers it needs
@@ -84,7 +84,7 @@ WINDOWS_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmak
 
 windows:
 	cmake -S . -B $(WINDOWS_DIR) $(WINDOWS_FLAGS)
-	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target orvex
+	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target orvex relay
 
 # The engine alone is built (the tests are make test's), and configured only once: the build
 # itself configures again when a CMakeLists.txt changes. "quit" ends the engine with status
@@ -169,9 +169,7 @@ test-page: web
 
 # The exe and the relay cross-built, then the sessions of the release build's tests against
 # them under wine. One wine server serves every session.
-test-windows: build
-	cmake -S . -B $(WINDOWS_DIR) $(WINDOWS_FLAGS)
-	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target orvex relay
+test-windows: build windows
 	cd $(BUILD_DIR) && $(CURDIR)/tests/windows/wine.sh with-server $(CURDIR)/$(BUILD_DIR)/wine64 \
 		ctest --output-on-failure -L '^windows$$'
 
