@@ -61,7 +61,9 @@ function show() {
   board.show({ fen: game.fen, lastMove: game.lastMove, check: game.checkSquare, arrow: bestArrow, mover: whoMoves() });
   const fenBox = $('fen');
   if (document.activeElement !== fenBox) fenBox.value = game.fen;
-  $('pgn').value = game.pgn;
+  const pgn = $('pgn');
+  pgn.value = game.pgn;
+  pgn.scrollTop = pgn.scrollHeight;  // the moves, below the headers
   $('take-back').disabled = game.history.length === 0;
   const outcome = game.outcome;
   // Stop ends an analysis, or makes the engine play its move now.
