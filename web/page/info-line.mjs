@@ -45,8 +45,9 @@ export function formatScore(score) {
   return (score.cp > 0 ? '+' : '-') + (Math.abs(score.cp) / 100).toFixed(2);
 }
 
+// "1,234,567" (by hand: the first toLocaleString call loads locale data, a tenth of a second).
 export function formatNodes(nodes) {
-  return nodes.toLocaleString('en-US');
+  return String(nodes).replace(/\B(?=(\d{3})+$)/g, ',');
 }
 
 // Nodes a second, the way engine users write them: "436 kN/s", "1.22 MN/s".
