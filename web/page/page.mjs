@@ -81,18 +81,21 @@ function show() {
 function playMove(move) {
   if (!whoMoves() || !game.play(move)) return false;
   bestArrow = null;
+  $('move-message').textContent = '';
   afterMove();
   return true;
 }
 
 // After every change of the position: the engine answers, analyses again, or rests.
 function afterMove() {
-  show();
   if (game.outcome) {
     ++search;
     analysing = false;
     engine.cancel();
-    show();
+  }
+  show();
+  if (game.outcome) {
+    // The game is over: nothing to search.
   } else if (analysing) {
     analyse();
   } else if (game.turn !== human) {
@@ -143,6 +146,11 @@ async function analyse() {
   afterMove();
 }
 
+// The PGN's White and Black.
+function namePlayers() {
+  game.setPlayers(human === 'w' ? 'Player' : engineName, human === 'w' ? engineName : 'Player');
+}
+
 function newGame(fen) {
   ++search;
   analysing = false;
@@ -152,7 +160,7 @@ function newGame(fen) {
   game.reset(fen);
   if (fen) human = game.turn;
   else human = $('side').value;
-  game.setPlayers(human === 'w' ? 'Player' : engineName, human === 'w' ? engineName : 'Player');
+  namePlayers();
   board.turn(human);
   for (const id of ['move-message', 'fen-message', 'notice']) $(id).textContent = '';
   afterMove();
@@ -177,7 +185,7 @@ async function startEngine() {
   }
   engineReady = true;
   $('engine-name').textContent = engineName;
-  game.setPlayers(human === 'w' ? 'Player' : engineName, human === 'w' ? engineName : 'Player');
+  namePlayers();
   afterMove();
 }
 
@@ -195,7 +203,6 @@ $('move-form').addEventListener('submit', (event) => {
     $('move-message').textContent = game.outcome ? 'The game is over.' : `Wait for ${engineName}'s move.`;
   } else if (playMove(text)) {
     box.value = '';
-    $('move-message').textContent = '';
   } else {
     $('move-message').textContent = `“${text}” is not a legal move here.`;
   }

@@ -145,6 +145,18 @@ test('a short game as Black: the board turns, and every reply is legal and in ti
   assert.equal((await logLines()).filter((line) => line === '> go movetime 100').length, 4);
 });
 
+test('Stop makes the engine play its move at once', async () => {
+  page = await openPage(session);
+  await page.getByLabel('Time per move').selectOption({ label: '10 s' });
+  await page.getByLabel('Move', { exact: true }).fill('d4');
+  await page.getByLabel('Move', { exact: true }).press('Enter');
+  await page.waitForFunction(() => Number(document.getElementById('depth').textContent.split('/')[0]) >= 6);
+  const { ms } = await stopAndTime(page);
+  assert.ok(ms < 200, `Stop took ${ms.toFixed(1)} ms`);
+  await page.getByText('Your move (White).').waitFor();
+  assert.equal((await movesPlayed()).length, 2);
+});
+
 test('a mate on the board ends the game; Take back restores the position before it', async () => {
   page = await openPage(session);
   const before = '6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1';
