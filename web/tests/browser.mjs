@@ -21,6 +21,7 @@ const CHROMIUM_ARGS = [
   '--disable-component-update',
   '--disable-sync',
   '--disable-quic',
+  '--disable-dev-shm-usage',
 ];
 
 export async function startBrowser() {
