@@ -8,7 +8,6 @@ export class AnalysisPanel {
   // fields: {title, depth, score, nodes, speed, line, best}, elements whose text is set.
   constructor(fields) {
     this.fields = fields;
-    this.pending = null;
     this.frame = 0;
   }
 
@@ -17,6 +16,7 @@ export class AnalysisPanel {
     this.fen = game.fen;
     this.turn = game.turn;
     this.latest = {};
+    this.pv = null;   // the latest line, in the engine's notation, not yet drawn
     this.fields.title.textContent = title;
     for (const name of ['depth', 'score', 'nodes', 'speed', 'line', 'best']) this.fields[name].textContent = '–';
   }
@@ -29,8 +29,8 @@ export class AnalysisPanel {
     Object.assign(this.latest, {
       depth: info.seldepth !== undefined ? `${info.depth}/${info.seldepth}` : `${info.depth}`,
       score: formatScore(whiteScore(info.score, this.turn)),
-      line: info.pv.length ? sanLine(this.fen, info.pv) : this.latest.line,
     });
+    if (info.pv.length) this.pv = info.pv;
     if (info.nps !== undefined) {
       this.latest.nodes = formatNodes(info.nodes);
       this.latest.speed = formatSpeed(info.nps);
@@ -40,6 +40,9 @@ export class AnalysisPanel {
 
   draw() {
     this.frame = 0;
+    // The line in SAN is worked out here, once a frame: chess.js plays it move by move.
+    if (this.pv) this.latest.line = sanLine(this.fen, this.pv);
+    this.pv = null;
     for (const [name, text] of Object.entries(this.latest)) {
       if (text !== undefined) this.fields[name].textContent = text;
     }
