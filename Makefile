@@ -11,6 +11,9 @@
 # make test-windows32 the 32-bit Windows sessions of make test alone
 # make arm64          cross-builds build/arm64/orvex, the engine for 64-bit ARM (Linux, Android)
 # make test-arm64     the ARM64 sessions of make test alone
+# make web            builds build/web: the engine as WebAssembly and the page that plays with it
+# make serve-web [PORT=8000]   serves build/web on http://127.0.0.1:PORT with the headers it needs
+# make test-page      the page's browser tests of make test alone
 # make EXE=PATH [CXX=clang++]   builds the release engine alone and puts it at PATH, as
 #                               testing frameworks build an engine (then run "PATH bench")
 # make install [PREFIX=/usr/local] [DESTDIR=]   installs the engine as PREFIX/bin/orvex
@@ -42,8 +45,8 @@ FUZZ_FLAGS = -max_len=70000 -timeout=20 -rss_limit_mb=4096 -dict=fuzz/orvex.dict
 	-artifact_prefix=$(FUZZ_DIR)/artifacts/ -print_final_stats=1 $(FUZZ_DIR)/corpus fuzz/seeds
 
 .PHONY: all build build-sanitize build-fuzz run test test-release test-sanitize fuzz-smoke fuzz clean \
-	windows test-windows windows32 test-windows32 arm64 test-arm64 web test-web engine exe install \
-	test-windows-if-tools test-windows32-if-tools test-arm64-if-tools test-web-if-tools
+	windows test-windows windows32 test-windows32 arm64 test-arm64 web web-engine serve-web test-web test-page \
+	engine exe install test-windows-if-tools test-windows32-if-tools test-arm64-if-tools test-web-if-tools
 
 ifeq ($(EXE),)
 all: build
@@ -125,6 +128,7 @@ test-arm64-if-tools:
 	$(call when_tools,ORVEX_ARM64_REQUIRED,the ARM64 engine's tests,$(ARM64_CXX) $(QEMU_AARCH64),test-arm64)
 test-web-if-tools:
 	$(call when_tools,ORVEX_WEB_REQUIRED,the WebAssembly engine's tests,emcc node,test-web)
+	$(call when_tools,ORVEX_WEB_REQUIRED,the page's browser tests,emcc node npm chromium,test-page)
 
 # The suites of the engines built for other systems carry these labels; each runs in its own
 # target once its engine is built.
@@ -140,14 +144,46 @@ test-sanitize: build-sanitize
 # worker that hosts it, the input channel and the command-line runner (node orvex.mjs).
 WEB_ENGINE_FILES := orvex-engine.js orvex-engine.wasm orvex-worker.js input-channel.mjs orvex.mjs
 
-web:
+web-engine:
 	emcmake cmake -S . -B $(WEB_ENGINE_DIR) $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(WEB_ENGINE_DIR) -j $(JOBS) --target orvex
 	mkdir -p $(WEB_DIR)
 	cd $(WEB_ENGINE_DIR) && cp $(WEB_ENGINE_FILES) $(CURDIR)/$(WEB_DIR)/
 
+# The page's libraries come from the npm registry as web/package-lock.json pins them.
+# Nothing installed may fetch a browser of its own.
+WEB_MODULES := web/node_modules/.package-lock.json
+export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD := 1
+export PUPPETEER_SKIP_DOWNLOAD := 1
+
+$(WEB_MODULES): web/package.json web/package-lock.json
+	cd web && npm ci --no-audit --no-fund
+	touch $@
+
+# The page beside the engine: plain ES modules, and of the libraries only what it loads
+# (with their licences). The piece set is the Wikimedia one (CC BY-SA 3.0).
+CM_CHESSBOARD_FILES := LICENSE src/Chessboard.js src/model/*.js src/view/*.js src/lib/*.js \
+	src/extensions/markers/Markers.js src/extensions/promotion-dialog/PromotionDialog.js \
+	src/extensions/arrows/Arrows.js assets/chessboard.css assets/pieces/standard.svg \
+	assets/extensions/markers/markers.css assets/extensions/markers/markers.svg \
+	assets/extensions/promotion-dialog/promotion-dialog.css \
+	assets/extensions/arrows/arrows.css assets/extensions/arrows/arrows.svg
+
+web: web-engine $(WEB_MODULES)
+	rm -rf $(WEB_DIR)/page $(WEB_DIR)/lib
+	mkdir -p $(WEB_DIR)/page $(WEB_DIR)/lib/chess.js $(WEB_DIR)/lib/cm-chessboard
+	cp web/index.html web/style.css $(WEB_DIR)/
+	cp web/page/*.mjs $(WEB_DIR)/page/
+	cp web/node_modules/chess.js/dist/esm/chess.js web/node_modules/chess.js/LICENSE $(WEB_DIR)/lib/chess.js/
+	cd web/node_modules/cm-chessboard && cp --parents $(CM_CHESSBOARD_FILES) $(CURDIR)/$(WEB_DIR)/lib/cm-chessboard/
+
+PORT ?= 8000
+
+serve-web: web
+	PORT=$(PORT) node web/serve.mjs $(WEB_DIR)
+
 # The sessions of the release build's tests against the WebAssembly engine under Node.
-test-web: build web
+test-web: build web-engine
 	cd $(BUILD_DIR) && ctest --output-on-failure -L '^web$$'
 
 # The 32-bit Windows engine (i686), for the 32-bit Windows installs still in use.
@@ -177,6 +213,10 @@ arm64:
 # (tests/arm64/suite.cmake).
 test-arm64: build arm64
 	cd $(BUILD_DIR) && ctest --output-on-failure -L '^arm64$$'
+
+# The page in the system's chromium, driven as a person would use it (web/tests).
+test-page: web
+	cd web && ORVEX_WEB_DIR=$(CURDIR)/$(WEB_DIR) node --test tests/
 
 # The exe and the relay cross-built, then the sessions of the release build's tests against
 # them under wine. One wine server serves every session.
