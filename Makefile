@@ -1,9 +1,11 @@
 # make run    builds the release engine and starts it on this terminal
-# make test   builds everything and runs every test: the release suite, the same suite built
-#             with AddressSanitizer and UndefinedBehaviorSanitizer, the end-to-end sessions
-#             against the Windows engines (64- and 32-bit) under wine, the ARM64 engine under
-#             emulation and the WebAssembly engine under Node, the page's tests in a browser,
-#             and a short fuzz run
+# make test   builds everything and runs every test: the layout of the sources, the release
+#             suite, the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
+#             the end-to-end sessions against the Windows engines (64- and 32-bit) under wine,
+#             the ARM64 engine under emulation and the WebAssembly engine under Node, the
+#             page's tests in a browser, and a short fuzz run
+# make format         lays the sources out as .clang-format says; make format-check checks it
+# make coverage       the suite and a replay of the fuzz corpus under gcov: the share of src/ reached
 # make fuzz   a long fuzz run of the command path: make fuzz FUZZ_SECONDS=3600 (the default)
 # make windows        cross-builds build/windows/orvex.exe, the Windows engine (x86-64), and the relay
 # make test-windows   the Windows sessions of make test alone
@@ -17,6 +19,10 @@
 # make EXE=PATH [CXX=clang++]   builds the release engine alone and puts it at PATH, as
 #                               testing frameworks build an engine (then run "PATH bench")
 # make install [PREFIX=/usr/local] [DESTDIR=]   installs the engine as PREFIX/bin/orvex
+# make format-check   every source file laid out as .clang-format says (make format lays them out)
+# make coverage       the test suite and a replay of the fuzz corpus with line counts: prints the
+#                     share of the lines of src/ they reach and lists the others in
+#                     build/coverage/unreached.txt
 BUILD_DIR := build/release
 SANITIZE_DIR := build/sanitize
 WINDOWS_DIR := build/windows
@@ -46,7 +52,7 @@ FUZZ_FLAGS = -max_len=70000 -timeout=20 -rss_limit_mb=4096 -dict=fuzz/orvex.dict
 
 .PHONY: all build build-sanitize build-fuzz run test test-release test-sanitize fuzz-smoke fuzz clean \
 	windows test-windows windows32 test-windows32 arm64 test-arm64 web web-engine serve-web test-web test-page \
-	engine exe install test-windows-if-tools test-windows32-if-tools test-arm64-if-tools test-web-if-tools
+	engine exe install format format-check coverage test-windows-if-tools test-windows32-if-tools test-arm64-if-tools test-web-if-tools
 
 ifeq ($(EXE),)
 all: build
@@ -102,7 +108,7 @@ run:
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target orvex
 	@./$(BUILD_DIR)/orvex; status=$$?; test $$status -le 1 || exit $$status
 
-test: test-release test-sanitize test-windows-if-tools test-windows32-if-tools test-arm64-if-tools \
+test: format-check test-release test-sanitize test-windows-if-tools test-windows32-if-tools test-arm64-if-tools \
 	test-web-if-tools fuzz-smoke
 
 # $(call when_tools,FLAG,WHAT,PROGRAMS,TARGET): makes TARGET when the PROGRAMS are here;
@@ -133,6 +139,28 @@ test-web-if-tools:
 # The suites of the engines built for other systems carry these labels; each runs in its own
 # target once its engine is built.
 PORT_LABELS := windows|windows32|arm64|web
+
+# Debian's clang-format (version 14); the layout is .clang-format's.
+FORMAT_FILES = $(shell find src tests tools fuzz -name '*.cpp' -o -name '*.h')
+
+format-check:
+	@echo "clang-format: checking the layout of $(words $(FORMAT_FILES)) files"
+	@clang-format --dry-run --Werror $(FORMAT_FILES)
+
+format:
+	@clang-format -i $(FORMAT_FILES)
+
+# Built with g++ and gcov's line counts, without optimisation. The corpus is the fuzzer's seeds
+# and whatever fuzz runs have added in $(FUZZ_DIR)/corpus.
+COVERAGE_DIR := build/coverage
+
+coverage:
+	cmake -S . -B $(COVERAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=g++ -DORVEX_COVERAGE=ON
+	cmake --build $(COVERAGE_DIR) -j $(JOBS)
+	find $(COVERAGE_DIR) -name '*.gcda' -delete
+	cd $(COVERAGE_DIR) && ctest --output-on-failure -LE '^($(PORT_LABELS))$$'
+	$(COVERAGE_DIR)/fuzz/orvex_fuzz_replay fuzz/seeds $(FUZZ_DIR)/corpus
+	tools/coverage_summary.sh $(COVERAGE_DIR) .
 
 test-release: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -LE '^($(PORT_LABELS))$$'

@@ -12,8 +12,8 @@
 //   that no "go" runs long;
 // - Hash sizes above MAX_HASH_MEGABYTES are asked as that size;
 // - the input's end is seen as "nothing waiting" rather than as a closed pipe.
-// Every session starts from the state of a freshly started process, so a finding replays
-// from its input file alone.
+// Every session runs on an engine of its own, made new as a process would make it, so a
+// finding replays from its input file alone.
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -21,25 +21,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
-#include "board/board.h"
-#include "board/game_history.h"
-#include "board/position_key.h"
 #include "ground/line_reader.h"
 #include "ground/output.h"
 #include "ground/process_exit.h"
-#include "hash/hash.h"
-#include "search/poll.h"
-#include "search/pv.h"
-#include "search/root.h"
-#include "search/search_state.h"
 #include "uci/command_loop.h"
-#include "uci/go.h"
-#include "uci/report.h"
-#include "uci/search_input.h"
+#include "uci/engine.h"
 
 namespace {
 
@@ -53,36 +43,30 @@ constexpr int PIPE_BYTES = 1 << 20;
 int script_writer = -1;  // the interface's end of the engine's standard input
 std::string engine_output;
 bool in_session = false;
-unsigned looks = 0;
 bool echo = false;  // ORVEX_FUZZ_ECHO set: the engine's output goes to stderr, for replays
 char line_buffer[LINE_BUFFER_SIZE];
 std::string line;
 std::string capped_line;
 
-// The state of a process that has just started: everything the commands change.
-void reset_engine() {
-    transposition_table.free_hash_table();
-    transposition_table = Hash{};
-    clear_board(&board);
-    std::memset(zobrist_piece, 0, sizeof zobrist_piece);
-    key_rand_state = 1;
-    std::memset(game_history, 0, sizeof game_history);
-    game_history_count = 0;
-    path = {};
-    search_state = SearchState{};
-    ordering = OrderingTables{};
-    PV_search = PV_line{};
-    best_from = best_to = 0;
-    last_report_score = 0;
-    last_report_depth = 0;
-}
+// The engine of a new process, looking at its input sooner, with each command's searches
+// cut after a few looks as if "stop" had come.
+class FuzzEngine final : public Engine {
+public:
+    FuzzEngine() { search.look_intervals = {POLL_EVERY - 1, CAPTURE_LOOK_EVERY}; }
 
-// The engine's own look at the input, with each command's searches cut after a few looks
-// as if "stop" had come.
-void look_and_count() {
-    look_at_input();
-    if (++looks >= LOOKS_PER_COMMAND) search_state.stop_search = true;
-}
+    void dispatch_counting_looks(std::string_view line) {
+        looks_ = 0;
+        dispatch(line);
+    }
+
+    bool look_at_input() override {
+        const bool stop = Engine::look_at_input();
+        return ++looks_ >= LOOKS_PER_COMMAND || stop;
+    }
+
+private:
+    unsigned looks_ = 0;
+};
 
 std::size_t bytes_waiting() {
     int n = 0;
@@ -140,6 +124,9 @@ struct SessionEnd {};
 
 void run_session(std::string_view script) {
     load_script(script.substr(0, readable_length(script)));
+    // Made here and gone at the session's end, the table with it: the fuzzer, counting
+    // allocations against releases, would otherwise run every input twice to look for a leak.
+    const auto engine = std::make_unique<FuzzEngine>();
     in_session = true;
     try {
         // The command loop, with "nothing waiting" in place of the end of input.
@@ -148,18 +135,13 @@ void run_session(std::string_view script) {
             // failed for every later session.
             if (!read_line(line_buffer)) std::abort();
             line.assign(line_buffer);  // up to the first zero byte, as the command loop does
-            looks = 0;
-            dispatch_command(capped(line));
+            engine->dispatch_counting_looks(capped(line));
         }
     } catch (const SessionEnd&) {
     }
     in_session = false;
     out_flush();
     drain_input();
-    // The process would end here. Without this the table would outlive the input, and the
-    // fuzzer, counting more allocations than releases, would run every input twice to look
-    // for a leak.
-    transposition_table.free_hash_table();
 }
 
 }  // namespace
@@ -180,8 +162,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     script_writer = fds[1];
     init_engine_tables();
     set_end_process_handler(end_session);
-    look_intervals = {POLL_EVERY - 1, CAPTURE_LOOK_EVERY};
-    go_search_io.look_at_input = look_and_count;
     output_capture(&engine_output);
     // Room up front, so that one input's allocations match its releases (see run_session).
     engine_output.reserve(1 << 20);
@@ -194,7 +174,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // The pipe holds the whole script; a longer file is cut (the fuzzer's -max_len stays below).
     if (size > PIPE_BYTES - 2) size = PIPE_BYTES - 2;
-    reset_engine();
     engine_output.clear();
     run_session(std::string_view(reinterpret_cast<const char*>(data), size));
     if (echo) std::fwrite(engine_output.data(), 1, engine_output.size(), stderr);

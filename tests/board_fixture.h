@@ -6,9 +6,10 @@
 #include "board/board.h"
 #include "board/fen.h"
 #include "board/material.h"
+#include "board/position_key.h"
 #include "eval/evaluate.h"
-#include "movegen/attacks.h"
 #include "ground/output.h"
+#include "movegen/attacks.h"
 
 inline void init_tables_once() {
     static const bool done = [] {
@@ -19,7 +20,20 @@ inline void init_tables_once() {
     (void)done;
 }
 
-// Sets up the global board from a bare FEN, with the material sums a search would set.
+// The board the in-process tests set their positions up on.
+inline Board board{};
+
+// The keys a first "uci" makes.
+inline const PositionKeys& first_keys() {
+    static const PositionKeys keys = [] {
+        PositionKeys k;
+        k.generate();
+        return k;
+    }();
+    return keys;
+}
+
+// Sets up the tests' board from a bare FEN, with the material sums a search would set.
 // Returns what the reader wrote (normally nothing).
 inline std::string set_position(const std::string& fen) {
     init_tables_once();

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine_process.h"
-#include "legal_moves_after.h"
+#include "legal_view/legal_view.h"
 
 namespace {
 
@@ -24,12 +24,19 @@ std::vector<std::string> reported_line(const std::string& line) {
     return moves;
 }
 
+// Whether `move` is legal after the "position" line.
+bool legal_after(const std::string& position, const std::string& move) {
+    static LegalView view;
+    view.set_position(position);
+    return view.is_legal(move);
+}
+
 // Empty when every move of `line` is legal after the ones before it; else the first
 // illegal move and where it stands.
 std::string first_illegal_move(const std::string& fen, const std::vector<std::string>& line) {
     std::string position = "position fen " + fen + " moves";
     for (std::size_t k = 0; k < line.size(); ++k) {
-        if (!legal_moves_after(position).count(line[k])) return "move " + std::to_string(k + 1) + " " + line[k];
+        if (!legal_after(position, line[k])) return "move " + std::to_string(k + 1) + " " + line[k];
         position += " " + line[k];
     }
     return "";
@@ -45,7 +52,7 @@ void expect_legal_reports(const std::string& fen, const std::string& output) {
             EXPECT_EQ(first_illegal_move(fen, reported_line(line)), "") << line;
         } else if (line.rfind("bestmove ", 0) == 0) {
             ++bestmoves;
-            EXPECT_EQ(legal_moves_after("position fen " + fen).count(line.substr(9)), 1u) << line;
+            EXPECT_TRUE(legal_after("position fen " + fen, line.substr(9))) << line;
         }
     }
     EXPECT_EQ(bestmoves, 1);

@@ -13,7 +13,9 @@
 class EngineProcess {
 public:
     // The engine's standard error stays the test's own, where a failing test shows it.
-    explicit EngineProcess(const std::string& binary = test_setup.engine) { process_.start({binary}, ErrorOutput::inherit); }
+    explicit EngineProcess(const std::string& binary = test_setup.engine) {
+        process_.start({binary}, ErrorOutput::inherit);
+    }
 
     // Keeps reading the engine's output while writing, so neither side can block the other;
     // gives up when the engine takes no byte for a minute.

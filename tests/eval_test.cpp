@@ -10,9 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "board/board.h"
-#include "board/fen.h"
-#include "board/material.h"
+#include "board_fixture.h"
 #include "eval/pawn_eval.h"
 #include "eval/pawn_table.h"
 #include "movegen/attacks.h"
@@ -85,7 +83,8 @@ std::string colour_mirrored(std::string_view fen) {
     std::getline(fields, counters);
 
     auto swap_case = [](std::string text) {
-        for (char& c : text) c = std::isupper(static_cast<unsigned char>(c)) ? char(std::tolower(c)) : char(std::toupper(c));
+        for (char& c : text)
+            c = std::isupper(static_cast<unsigned char>(c)) ? char(std::tolower(c)) : char(std::toupper(c));
         return text;
     };
     std::vector<std::string> ranks;
@@ -171,7 +170,8 @@ TEST_F(EvalTest, MiddleGameFormNeedsBothSidesStrictlyAboveTheEndgameMaterial) {
     const struct {
         u16 white, black;
         int expected;
-    } cases[] = {{1676, 1676, 58}, {1675, 1676, -25}, {1676, 1675, -25}, {1675, 1675, -25}, {4775, 4775, 58}, {0, 0, -25}};
+    } cases[] = {{1676, 1676, 58},  {1675, 1676, -25}, {1676, 1675, -25},
+                 {1675, 1675, -25}, {4775, 4775, 58},  {0, 0, -25}};
     set_up("4k3/8/8/8/8/8/8/6K1 w - - 0 1");
     for (const auto& c : cases) {
         board.value_white_material = c.white;
@@ -260,20 +260,19 @@ TEST_P(EvalKingMiddleGame, AddsTheFileValueLessAnyTrappedRookPenalty) {
 
 INSTANTIATE_TEST_SUITE_P(
     Eval, EvalKingMiddleGame,
-    testing::Values(
-        TermCase{"KingOnG1TrapsTheRookOnH1", "4k3/8/8/8/8/8/8/6KR w - - 0 1", 1876 - 960},
-        TermCase{"KingOnG1BesideTheRookOnF1IsNotPenalised", "4k3/8/8/8/8/8/8/5RK1 w - - 0 1", 1876},
-        TermCase{"KingOnF1TrapsTheRookOnG1", "4k3/8/8/8/8/8/8/5KR1 w - - 0 1", 938 - 960},
-        TermCase{"KingOnG2DoesNotTrapTheRookOnH1", "4k3/8/8/8/8/8/6K1/7R w - - 0 1", 1876},
-        TermCase{"EnemyRookOnH1DoesNotCount", "4k3/8/8/8/8/8/8/6Kr w - - 0 1", 1876},
-        TermCase{"KingOnH1DoesNotTrapTheRookOnG1", "4k3/8/8/8/8/8/8/6RK w - - 0 1", 1407},
-        TermCase{"KingOnB1TrapsTheRookOnA1", "4k3/8/8/8/8/8/8/RK6 w - - 0 1", 1876 - 640},
-        TermCase{"KingOnA1DoesNotTrapTheRookOnB1", "4k3/8/8/8/8/8/8/KR6 w - - 0 1", 1407},
-        TermCase{"KingOnC1TrapsTheRookOnA1", "4k3/8/8/8/8/8/8/R1K5 w - - 0 1", 938 - 640},
-        TermCase{"KingOnD1TrapsTheRookOnB1", "4k3/8/8/8/8/8/8/1R1K4 w - - 0 1", 0 - 640},
-        TermCase{"KingOnE1TrapsNothing", "4k3/8/8/8/8/8/8/R3K2R w - - 0 1", 0},
-        TermCase{"BlackKingOnG8TrapsTheRookOnH8", "6kr/8/8/8/8/8/8/4K3 w - - 0 1", -(1876 - 960)},
-        TermCase{"BlackKingOnC8TrapsTheRookOnA8", "r1k5/8/8/8/8/8/8/4K3 w - - 0 1", -(938 - 640)}),
+    testing::Values(TermCase{"KingOnG1TrapsTheRookOnH1", "4k3/8/8/8/8/8/8/6KR w - - 0 1", 1876 - 960},
+                    TermCase{"KingOnG1BesideTheRookOnF1IsNotPenalised", "4k3/8/8/8/8/8/8/5RK1 w - - 0 1", 1876},
+                    TermCase{"KingOnF1TrapsTheRookOnG1", "4k3/8/8/8/8/8/8/5KR1 w - - 0 1", 938 - 960},
+                    TermCase{"KingOnG2DoesNotTrapTheRookOnH1", "4k3/8/8/8/8/8/6K1/7R w - - 0 1", 1876},
+                    TermCase{"EnemyRookOnH1DoesNotCount", "4k3/8/8/8/8/8/8/6Kr w - - 0 1", 1876},
+                    TermCase{"KingOnH1DoesNotTrapTheRookOnG1", "4k3/8/8/8/8/8/8/6RK w - - 0 1", 1407},
+                    TermCase{"KingOnB1TrapsTheRookOnA1", "4k3/8/8/8/8/8/8/RK6 w - - 0 1", 1876 - 640},
+                    TermCase{"KingOnA1DoesNotTrapTheRookOnB1", "4k3/8/8/8/8/8/8/KR6 w - - 0 1", 1407},
+                    TermCase{"KingOnC1TrapsTheRookOnA1", "4k3/8/8/8/8/8/8/R1K5 w - - 0 1", 938 - 640},
+                    TermCase{"KingOnD1TrapsTheRookOnB1", "4k3/8/8/8/8/8/8/1R1K4 w - - 0 1", 0 - 640},
+                    TermCase{"KingOnE1TrapsNothing", "4k3/8/8/8/8/8/8/R3K2R w - - 0 1", 0},
+                    TermCase{"BlackKingOnG8TrapsTheRookOnH8", "6kr/8/8/8/8/8/8/4K3 w - - 0 1", -(1876 - 960)},
+                    TermCase{"BlackKingOnC8TrapsTheRookOnA8", "r1k5/8/8/8/8/8/8/4K3 w - - 0 1", -(938 - 640)}),
     [](const testing::TestParamInfo<TermCase>& info) { return std::string(info.param.behaviour); });
 
 TEST_F(EvalTest, KingTermRecordsTheKingSquaresAndSkipsAMissingKing) {
@@ -312,12 +311,12 @@ INSTANTIATE_TEST_SUITE_P(
                  Form::endgame, 3 * 320 + 3200 + 255},
         PawnCase{"PassedE7WithCentralKing", "k7/4P3/8/8/8/8/8/4K3 w - - 0 1", Form::middle_game, 3 * 320 + 3200 + 181},
         PawnCase{"PassedE7WithKingSideKing", "k7/4P3/8/8/8/8/8/6K1 w - - 0 1", Form::middle_game, 3 * 320 + 3200 + 181},
-        PawnCase{"PassedE7WithQueenSideKing", "k7/4P3/8/8/8/8/8/1K6 w - - 0 1", Form::middle_game, 3 * 320 + 3200 + 181},
+        PawnCase{"PassedE7WithQueenSideKing", "k7/4P3/8/8/8/8/8/1K6 w - - 0 1", Form::middle_game,
+                 3 * 320 + 3200 + 181},
         PawnCase{"PassedAPawnEarnsOnlyTwoFreeFiles", "k7/8/8/P7/8/8/8/4K3 w - - 0 1", Form::endgame, 2 * 320 + 255},
         PawnCase{"PassedHPawnEarnsOnlyTwoFreeFiles", "k7/8/8/8/7P/8/8/4K3 w - - 0 1", Form::endgame, 2 * 320 + 181},
         // White e4: 181 + 960 + 181; Black d4: 255 + 960 + 255 (its rank 5 is White's 4).
-        PawnCase{"PawnsSideBySideDoNotBlockEachOther", "k7/8/8/8/3pP3/8/8/4K3 w - - 0 1", Form::endgame,
-                 1322 - 1470},
+        PawnCase{"PawnsSideBySideDoNotBlockEachOther", "k7/8/8/8/3pP3/8/8/4K3 w - - 0 1", Form::endgame, 1322 - 1470},
         // e4 and e5 block each other and score 181 each, whatever their neighbours; Black's d7
         // has its own and the c-file free but the e-file blocked by e4: 181 + 640.
         PawnCase{"BlockedPawnIgnoresItsNeighbourFiles", "k7/3p4/8/4p3/4P3/8/8/4K3 w - - 0 1", Form::endgame,
@@ -337,10 +336,9 @@ INSTANTIATE_TEST_SUITE_P(
         PawnCase{"KingOnD1UsesTheCentreTable", "k7/8/8/8/8/P7/8/3K4 w - - 0 1", Form::middle_game, -543 + 640},
         PawnCase{"BlackKingOnF8UsesTheKingSideTable", "5k2/8/p7/8/8/8/8/4K3 w - - 0 1", Form::middle_game, -(0 + 640)},
         PawnCase{"BlackKingOnC8UsesTheQueenSideTable", "2k5/8/p7/8/8/8/8/4K3 w - - 0 1", Form::middle_game, -(0 + 640)},
-        PawnCase{"BlackKingOnD8UsesTheCentreTable", "3k4/8/p7/8/8/8/8/4K3 w - - 0 1", Form::middle_game,
-                 -(-543 + 640)},
-        PawnCase{"MissingWhiteKingCountsAsA1AndUsesTheQueenSideTable", "k7/8/8/8/8/P7/8/8 w - - 0 1",
-                 Form::middle_game, 0 + 640},
+        PawnCase{"BlackKingOnD8UsesTheCentreTable", "3k4/8/p7/8/8/8/8/4K3 w - - 0 1", Form::middle_game, -(-543 + 640)},
+        PawnCase{"MissingWhiteKingCountsAsA1AndUsesTheQueenSideTable", "k7/8/8/8/8/P7/8/8 w - - 0 1", Form::middle_game,
+                 0 + 640},
         PawnCase{"WhiteKingSideTableRewardsE5", "k7/8/8/4P3/8/8/8/6K1 w - - 0 1", Form::middle_game, 255 + 960 + 255},
         PawnCase{"WhiteQueenSideTableGivesE5Only181", "k7/8/8/4P3/8/8/8/1K6 w - - 0 1", Form::middle_game,
                  181 + 960 + 255},
@@ -441,7 +439,8 @@ TEST_F(EvalTest, PawnTermsFromTheCacheEqualAFreshCount) {
         ASSERT_EQ(middle, fresh_pawn_term<WHITE>(b, fresh_middle_table<WHITE>(white_king)) -
                               fresh_pawn_term<BLACK>(b, fresh_middle_table<BLACK>(black_king)))
             << round;
-        ASSERT_EQ(end, fresh_pawn_term<WHITE>(b, pawn_end_table[WHITE]) - fresh_pawn_term<BLACK>(b, pawn_end_table[BLACK]))
+        ASSERT_EQ(end,
+                  fresh_pawn_term<WHITE>(b, pawn_end_table[WHITE]) - fresh_pawn_term<BLACK>(b, pawn_end_table[BLACK]))
             << round;
     }
 }

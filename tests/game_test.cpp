@@ -2,11 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <set>
 #include <string>
 
 #include "engine_process.h"
-#include "legal_moves_after.h"
+#include "legal_view/legal_view.h"
 
 namespace {
 
@@ -36,14 +35,13 @@ TEST(Game, SelfPlayWithClocksEndsWithoutAnIllegalMoveOrAnOverrun) {
     std::string moves;
     int plies = 0;
     std::string ending = "move limit";
+    LegalView view;
     for (; plies < 240; ++plies) {
         const std::string position = "position startpos" + (moves.empty() ? "" : " moves" + moves);
-        const std::set<std::string> legal = legal_moves_after(position);
-        const int mover = board.colour_move;
+        view.set_position(position);
+        const int mover = view.white_to_move() ? WHITE : BLACK;
         // Three times the same position ends the game.
-        int repeats = 0;
-        for (int k = 0; k <= game_history_count; ++k) repeats += game_history[k] == game_history[game_history_count];
-        if (repeats >= 3) {
+        if (view.occurrences() >= 3) {
             ending = "repetition";
             break;
         }
@@ -53,16 +51,17 @@ TEST(Game, SelfPlayWithClocksEndsWithoutAnIllegalMoveOrAnOverrun) {
         if (slow_pipe()) {
             const std::size_t seen = engine.output().size();
             engine.send("isready\n");
-            ASSERT_TRUE(engine.read_until([&](const std::string& out) { return out.find("readyok", seen) != out.npos; }));
+            ASSERT_TRUE(
+                engine.read_until([&](const std::string& out) { return out.find("readyok", seen) != out.npos; }));
         }
         const auto [move, ms] = think(engine, "go wtime " + std::to_string(int(clock_ms[WHITE])) + " btime " +
                                                   std::to_string(int(clock_ms[BLACK])) + " winc 30 binc 30");
-        if (legal.empty()) {
+        if (view.moves().empty()) {
             EXPECT_EQ(move, "0000");
             ending = "mate or stalemate";
             break;
         }
-        ASSERT_TRUE(legal.count(move)) << "illegal bestmove '" << move << "' after" << moves;
+        ASSERT_TRUE(view.is_legal(move)) << "illegal bestmove '" << move << "' after" << moves;
         clock_ms[mover] -= ms;
         ASSERT_GT(clock_ms[mover], 0) << "lost on time at ply " << plies;
         clock_ms[mover] += increment_ms;
@@ -84,6 +83,7 @@ TEST(Game, MovetimeAndShortClocksAreNeverOverrun) {
     };
     // A measurement over the limit is taken once more before it counts: on a shared machine
     // the scheduler alone can hold a process back for milliseconds.
+    LegalView view;
     auto timed = [&](const char* position, const std::string& go, double limit_ms) {
         std::pair<std::string, double> result;
         for (int attempt = 0; attempt < 2; ++attempt) {
@@ -92,7 +92,8 @@ TEST(Game, MovetimeAndShortClocksAreNeverOverrun) {
             if (result.second <= limit_ms + pipe_allowance_ms()) break;
         }
         EXPECT_LE(result.second, limit_ms + pipe_allowance_ms()) << position << " " << go;
-        EXPECT_EQ(legal_moves_after(position).count(result.first), 1u) << result.first;
+        view.set_position(position);
+        EXPECT_TRUE(view.is_legal(result.first)) << result.first;
     };
     for (const char* position : positions) {
         timed(position, "go movetime 200", 200);

@@ -40,9 +40,12 @@ std::vector<GoldenSession> read_sessions() {
     std::vector<GoldenSession> sessions;
     std::ifstream in(golden_file);
     for (std::string line; std::getline(in, line);) {
-        if (line.rfind("session ", 0) == 0) sessions.push_back({line.substr(8), "", ""});
-        else if (line.rfind("> ", 0) == 0 && !sessions.empty()) sessions.back().script += line.substr(2) + "\n";
-        else if (line.rfind("expect ", 0) == 0 && !sessions.empty()) sessions.back().expect = line.substr(7);
+        if (line.rfind("session ", 0) == 0)
+            sessions.push_back({line.substr(8), "", ""});
+        else if (line.rfind("> ", 0) == 0 && !sessions.empty())
+            sessions.back().script += line.substr(2) + "\n";
+        else if (line.rfind("expect ", 0) == 0 && !sessions.empty())
+            sessions.back().expect = line.substr(7);
     }
     return sessions;
 }

@@ -59,6 +59,7 @@ TEST(HashSizing, CreateMakesTheOneMegabyteTableOf32768Entries) {
 }
 
 TEST(HashSizing, ResizeGivesTheLargestPowerOfTwoEntryCountNotAboveTheWanted) {
+    // clang-format off
     struct Case { u16 megabytes; u64 entries; };
     const Case cases[] = {
         {1, 32768},       {2, 65536},       {3, 131072},  // 3 MB wants exactly 131072
@@ -66,6 +67,7 @@ TEST(HashSizing, ResizeGivesTheLargestPowerOfTwoEntryCountNotAboveTheWanted) {
         {1024, 33554432}, {1025, 33554432}, {65535, 33554432},  // clamped to 1024
         {0, 32768},                                             // clamped to 1
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.megabytes);
         Hash table;
@@ -97,6 +99,7 @@ TEST(HashSizing, ResizeKeepsTheAgeAndCreateReturnsToTheDefaultSize) {
 TEST_F(HashTable, ScoreProbesDecideOnlyAtTheirSideOfTheWindow) {
     constexpr int alpha = 100;
     constexpr int beta = 200;
+    // clang-format off
     struct Case { bool white; u8 type; int score; bool hit; };
     const Case cases[] = {
         // White maximises: a cut needs score >= beta, a bound needs score < alpha.
@@ -108,9 +111,10 @@ TEST_F(HashTable, ScoreProbesDecideOnlyAtTheirSideOfTheWindow) {
         {false, 1, 201, true},  {false, 1, 200, false}, {false, 1, 150, false}, {false, 1, 50, false},
         {false, 3, 201, true},  {false, 3, 200, false}, {false, 3, 150, false}, {false, 3, 50, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.white ? "white" : "black") << " type " << int(c.type)
-                                        << " score " << c.score);
+        SCOPED_TRACE(testing::Message() << (c.white ? "white" : "black") << " type " << int(c.type) << " score "
+                                        << c.score);
         table.save_hash_score(table.slot_of(KEY_A), Hash::key_high(KEY_A), c.score, c.type, 4);
         const int found = c.white ? table.look_hash_score<WHITE>(KEY_A, 3, 7, alpha, beta)
                                   : table.look_hash_score<BLACK>(KEY_A, 3, 7, alpha, beta);
@@ -119,6 +123,7 @@ TEST_F(HashTable, ScoreProbesDecideOnlyAtTheirSideOfTheWindow) {
 }
 
 TEST_F(HashTable, ScoreProbeNeedsStoredDepthAtLeastTheSignedRemainingDepth) {
+    // clang-format off
     struct Case { u8 stored_depth; u8 ply; u8 horizon; bool hit; };
     const Case cases[] = {
         {5, 2, 7, true},   // remaining 5
@@ -127,6 +132,7 @@ TEST_F(HashTable, ScoreProbeNeedsStoredDepthAtLeastTheSignedRemainingDepth) {
         {0, 5, 3, true},   // remaining -2: taken as unsigned it would demand 254
         {255, 0, 255, true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.stored_depth) << " " << int(c.ply) << " " << int(c.horizon));
         table.save_hash_score(table.slot_of(KEY_A), Hash::key_high(KEY_A), 300, 2, c.stored_depth);
@@ -188,16 +194,19 @@ TEST_F(HashTable, MoveProbeIgnoresDepthAndAge) {
 
 TEST_F(HashTable, MoveProbeLeavesTheListAloneWithoutAUsableMove) {
     MoveList longer = list_of(6);
+    // clang-format off
     struct Case { const char* name; u64 stored_key; int stored_index; u64 probe_key; };
     const Case cases[] = {
         {"move not in the list", KEY_A, 5, KEY_A},        // list below holds moves 0..4 only
         {"other position in the slot", KEY_B, 3, KEY_A},
         {"cleared slot", KEY_C, 3, KEY_A},  // slot of A still holds the last case's move
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         table.clear_hash_table();
-        table.save_hash_move(table.slot_of(c.stored_key), Hash::key_high(c.stored_key), longer.moves[c.stored_index], 3);
+        table.save_hash_move(table.slot_of(c.stored_key), Hash::key_high(c.stored_key), longer.moves[c.stored_index],
+                             3);
         MoveList list = list_of(5);
         const MoveList before = list;
         table.look_hash_move(list, c.probe_key);
@@ -237,6 +246,7 @@ TEST_F(HashTable, SaveHashStoresBothHalvesAtRemainingDepth) {
 }
 
 TEST_F(HashTable, MoveReplacementFollowsEmptinessAgeAndDepth) {
+    // clang-format off
     struct Case { const char* name; u8 old_age; u8 old_depth; u8 new_age; u8 new_depth; u64 new_key; bool replaced; };
     const Case cases[] = {
         {"same search, shallower, other position", 4, 6, 4, 5, KEY_B, false},
@@ -246,6 +256,7 @@ TEST_F(HashTable, MoveReplacementFollowsEmptinessAgeAndDepth) {
         {"next search, shallower", 4, 6, 5, 1, KEY_B, true},
         {"after the wrap, shallower", 251, 6, 1, 1, KEY_B, true},
     };
+    // clang-format on
     const MoveList list = list_of(2);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -263,6 +274,7 @@ TEST_F(HashTable, MoveReplacementFollowsEmptinessAgeAndDepth) {
 }
 
 TEST_F(HashTable, ScoreReplacementFollowsEmptinessAgeDistanceAndDepth) {
+    // clang-format off
     struct Case { const char* name; u8 old_age; u8 new_age; u8 new_depth; bool replaced; };
     const Case cases[] = {
         // The stored score has depth 6.
@@ -275,6 +287,7 @@ TEST_F(HashTable, ScoreReplacementFollowsEmptinessAgeDistanceAndDepth) {
         {"stamped 250, at 251", 250, 251, 5, false},
         {"stamped 249, at 251", 249, 251, 5, true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         table.clear_hash_table();
@@ -357,8 +370,10 @@ TEST(HashClear, ClearingWithoutATableDoesNothing) {
 // Ages.
 
 TEST(HashAge, AdvanceRunsFromOneTo251AndWrapsToOne) {
+    // clang-format off
     struct Case { u8 before; u8 after; };
     const Case cases[] = {{0, 1}, {1, 2}, {250, 251}, {251, 1}, {255, 1}};
+    // clang-format on
     for (const Case& c : cases) {
         Hash table;
         table.set_age(c.before);
@@ -398,14 +413,16 @@ void expect_fatal(const std::function<void()>& op, const std::string& bytes) {
 }
 
 TEST(HashDeathTest, EveryProbeAndStoreWithoutATableEndsWithItsMessage) {
-    struct Case { std::function<void(Hash&, MoveList&)> op; std::string message; };
+    struct Case {
+        std::function<void(Hash&, MoveList&)> op;
+        std::string message;
+    };
     const std::vector<Case> cases = {
         {[](Hash& h, MoveList&) { h.look_hash_score<WHITE>(KEY_A, 0, 3, -10, 10); },
          "Hash::look_hash_score_white  p_hash_moves == NULL \n"},
         {[](Hash& h, MoveList&) { h.look_hash_score<BLACK>(KEY_A, 0, 3, -10, 10); },
          "Hash::look_hash_score_black  p_hash_moves == NULL \n"},
-        {[](Hash& h, MoveList& l) { h.look_hash_move(l, KEY_A); },
-         "Hash::look_hash_move  p_hash_moves == NULL \n"},
+        {[](Hash& h, MoveList& l) { h.look_hash_move(l, KEY_A); }, "Hash::look_hash_move  p_hash_moves == NULL \n"},
         {[](Hash& h, MoveList& l) { h.save_hash(3, l.moves[0], KEY_A, 5, 1, 0); },
          "Hash::save_best_hash_move  p_hash_moves == NULL \n"},
         {[](Hash& h, MoveList& l) { h.save_best_hash_move(0, 3, l.moves[0], 1); },

@@ -73,11 +73,11 @@ TEST(Legality, AgreesWithMakeAndTestOnEveryMoveOfThePerftSuitesToThreePlies) {
 // Hand-made boards: no king, two kings, kings side by side, pawns on their own first rank,
 // a king in check from several pieces at once, en passant along the king's rank.
 TEST(Legality, AgreesWithMakeAndTestOnOddBoards) {
-    for (const char* fen : {"8/8/8/8/8/8/8/R6B w - - 0 1", "4k3/8/8/8/8/8/8/K3K2R w K - 0 1",
-                            "8/8/8/8/8/8/6k1/6KR w - - 0 1", "4k3/8/8/8/8/8/8/P3K2p w - - 0 1",
-                            "4k3/8/8/8/1b6/8/3r4/4K2R w K - 0 1", "8/8/8/K2pP2r/8/8/8/7k w - d6 0 1",
-                            "8/8/8/8/k2Pp2R/8/8/7K b - d3 0 1", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1",
-                            "QQQQQQQQ/Q6Q/Q6Q/Q5kQ/Q6Q/Q6Q/Q6Q/QQQQQQQK w - - 0 1"})
+    for (const char* fen :
+         {"8/8/8/8/8/8/8/R6B w - - 0 1", "4k3/8/8/8/8/8/8/K3K2R w K - 0 1", "8/8/8/8/8/8/6k1/6KR w - - 0 1",
+          "4k3/8/8/8/8/8/8/P3K2p w - - 0 1", "4k3/8/8/8/1b6/8/3r4/4K2R w K - 0 1", "8/8/8/K2pP2r/8/8/8/7k w - d6 0 1",
+          "8/8/8/8/k2Pp2R/8/8/7K b - d3 0 1", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1",
+          "QQQQQQQQ/Q6Q/Q6Q/Q5kQ/Q6Q/Q6Q/Q6Q/QQQQQQQK w - - 0 1"})
         compare_from(fen, 3);
 }
 
@@ -103,8 +103,10 @@ TEST(Legality, AgreesWithMakeAndTestAlongRandomGames) {
             if (count == 0) break;
             UndoRecord undo;
             const Move m = legal[random() % count];
-            if (board.colour_move == WHITE) make_move<WHITE>(&board, m, undo);
-            else make_move<BLACK>(&board, m, undo);
+            if (board.colour_move == WHITE)
+                make_move<WHITE>(&board, m, undo);
+            else
+                make_move<BLACK>(&board, m, undo);
         }
     }
     EXPECT_GT(compared, 500000);

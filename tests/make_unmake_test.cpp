@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "board_fixture.h"
 #include "board/position_key.h"
+#include "board_fixture.h"
 #include "move/make_move.h"
 #include "move/move_key.h"
 #include "move/unmake_move.h"
@@ -29,9 +29,9 @@ void round_trip(int depth, const std::string& fen, int& moves_checked) {
         UndoRecord undo;
         make_move<Us>(&board, list.moves[i], undo);
         if (!king_attacked<Us>(&board)) {
-            hash_key_after_move<Us>(&board, list.moves[i], undo);
+            hash_key_after_move<Us>(first_keys(), &board, list.moves[i], undo);
             const u64 incremental = board.hash_key;
-            compute_hash_key(&board);
+            compute_hash_key(&board, first_keys());
             ASSERT_EQ(incremental, board.hash_key) << fen << " move " << i;
             EXPECT_EQ(count_material_white(&board), board.value_white_material) << fen << " move " << i;
             EXPECT_EQ(count_material_black(&board), board.value_black_material) << fen << " move " << i;
@@ -48,7 +48,6 @@ void round_trip(int depth, const std::string& fen, int& moves_checked) {
 
 TEST(MakeUnmake, EveryMoveOfEverySuitePositionRestoresTheRecordAndKeepsTheKeyExact) {
     init_tables_once();
-    init_zobrist_keys();
     int positions = 0, moves_checked = 0;
     for (const char* file : {"perft_suite.epd", "perft_marcel_sample.epd", "perft_traps.epd"}) {
         std::ifstream in(std::string(ORVEX_TEST_DATA) + "/" + file);
@@ -57,7 +56,7 @@ TEST(MakeUnmake, EveryMoveOfEverySuitePositionRestoresTheRecordAndKeepsTheKeyExa
             const std::string fen = line.substr(0, line.find(';'));
             if (fen.size() < 10) continue;
             set_position(fen);
-            compute_hash_key(&board);
+            compute_hash_key(&board, first_keys());
             if (board.colour_move == WHITE)
                 round_trip<WHITE>(2, fen, moves_checked);
             else
@@ -72,7 +71,7 @@ TEST(MakeUnmake, EveryMoveOfEverySuitePositionRestoresTheRecordAndKeepsTheKeyExa
 struct MakeCase {
     const char* name;
     const char* fen;
-    const char* move;  // from-to as text; the first generated move that matches is played
+    const char* move;   // from-to as text; the first generated move that matches is played
     const char* after;  // the position after it, as FEN placement + side + castling + ep
 };
 
@@ -90,8 +89,10 @@ TEST_P(MakeMoveCases, LeavesThePositionTheRulesGive) {
     const u8 mover = board.colour_move;
     const u64 key = board.hash_key;
     UndoRecord undo;
-    if (mover == WHITE) make_move<WHITE>(&board, list.moves[index], undo);
-    else make_move<BLACK>(&board, list.moves[index], undo);
+    if (mover == WHITE)
+        make_move<WHITE>(&board, list.moves[index], undo);
+    else
+        make_move<BLACK>(&board, list.moves[index], undo);
     EXPECT_EQ(board.hash_key, key) << "make move never touches the key";
 
     const Board made = board;
@@ -109,23 +110,22 @@ TEST_P(MakeMoveCases, LeavesThePositionTheRulesGive) {
 
 INSTANTIATE_TEST_SUITE_P(
     Moves, MakeMoveCases,
-    testing::Values(
-        MakeCase{"double push sets the en-passant target", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "e2e4",
-                 "4k3/8/8/8/4P3/8/8/4K3 b - e3 0 1"},
-        MakeCase{"black double push sets d6", "4k3/3p4/8/8/8/8/8/4K3 b - - 0 1", "d7d5",
-                 "4k3/8/8/3p4/8/8/8/4K3 w - d6 0 1"},
-        MakeCase{"rook takes rook in the corner: both queen-side rights go", "r3k3/8/8/8/8/8/8/R3K3 w Qq - 0 1",
-                 "a1a8", "R3k3/8/8/8/8/8/8/4K3 b - - 0 1"},
-        MakeCase{"en passant removes the pawn behind the target", "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5d6",
-                 "4k3/8/3P4/8/8/8/8/4K3 b - - 0 1"},
-        MakeCase{"promotion to a knight", "8/4P1k1/8/8/8/8/8/4K3 w - - 0 1", "e7e8",
-                 "4Q3/6k1/8/8/8/8/8/4K3 b - - 0 1"},
-        MakeCase{"white castles king side", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1g1",
-                 "r3k2r/8/8/8/8/8/8/R4RK1 b kq - 0 1"},
-        MakeCase{"black castles queen side", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "e8c8",
-                 "2kr3r/8/8/8/8/8/8/R3K2R w KQ - 0 1"},
-        MakeCase{"king move drops both own rights only", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1e2",
-                 "r3k2r/8/8/8/8/8/4K3/R6R b kq - 0 1"},
-        MakeCase{"capture promotion on h8 takes the black king-side right", "4k2r/6P1/8/8/8/8/8/4K3 w k - 0 1",
-                 "g7h8", "4k2Q/8/8/8/8/8/8/4K3 b - - 0 1"}),
+    testing::Values(MakeCase{"double push sets the en-passant target", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "e2e4",
+                             "4k3/8/8/8/4P3/8/8/4K3 b - e3 0 1"},
+                    MakeCase{"black double push sets d6", "4k3/3p4/8/8/8/8/8/4K3 b - - 0 1", "d7d5",
+                             "4k3/8/8/3p4/8/8/8/4K3 w - d6 0 1"},
+                    MakeCase{"rook takes rook in the corner: both queen-side rights go",
+                             "r3k3/8/8/8/8/8/8/R3K3 w Qq - 0 1", "a1a8", "R3k3/8/8/8/8/8/8/4K3 b - - 0 1"},
+                    MakeCase{"en passant removes the pawn behind the target", "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1",
+                             "e5d6", "4k3/8/3P4/8/8/8/8/4K3 b - - 0 1"},
+                    MakeCase{"promotion to a knight", "8/4P1k1/8/8/8/8/8/4K3 w - - 0 1", "e7e8",
+                             "4Q3/6k1/8/8/8/8/8/4K3 b - - 0 1"},
+                    MakeCase{"white castles king side", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1g1",
+                             "r3k2r/8/8/8/8/8/8/R4RK1 b kq - 0 1"},
+                    MakeCase{"black castles queen side", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "e8c8",
+                             "2kr3r/8/8/8/8/8/8/R3K2R w KQ - 0 1"},
+                    MakeCase{"king move drops both own rights only", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1e2",
+                             "r3k2r/8/8/8/8/8/4K3/R6R b kq - 0 1"},
+                    MakeCase{"capture promotion on h8 takes the black king-side right",
+                             "4k2r/6P1/8/8/8/8/8/4K3 w k - 0 1", "g7h8", "4k2Q/8/8/8/8/8/8/4K3 b - - 0 1"}),
     [](const testing::TestParamInfo<MakeCase>& info) { return "case_" + std::to_string(info.index); });

@@ -36,12 +36,14 @@ MoveList all_moves() {
 
 TEST(Attacks, SlidersStopAtTheFirstBlockerAndIgnoreEdgeSquares) {
     init_tables_once();
-    EXPECT_EQ(rook_attacks(0, 0), squares({"a2", "a3", "a4", "a5", "a6", "a7", "a8", "b1", "c1", "d1", "e1", "f1", "g1", "h1"}));
+    EXPECT_EQ(rook_attacks(0, 0),
+              squares({"a2", "a3", "a4", "a5", "a6", "a7", "a8", "b1", "c1", "d1", "e1", "f1", "g1", "h1"}));
     EXPECT_EQ(bishop_attacks(0, 0), squares({"b2", "c3", "d4", "e5", "f6", "g7", "h8"}));
     const Bitboard d4 = rook_attacks(27, squares({"d6", "f4"}));
     EXPECT_EQ(d4, squares({"d5", "d6", "e4", "f4", "d1", "d2", "d3", "a4", "b4", "c4"}));
     EXPECT_EQ(rook_attacks(0, squares({"a8", "h1"})), rook_attacks(0, 0));
-    EXPECT_EQ(queen_attacks(27, squares({"d6", "f6"})), rook_attacks(27, squares({"d6", "f6"})) | bishop_attacks(27, squares({"d6", "f6"})));
+    EXPECT_EQ(queen_attacks(27, squares({"d6", "f6"})),
+              rook_attacks(27, squares({"d6", "f6"})) | bishop_attacks(27, squares({"d6", "f6"})));
 }
 
 TEST(Attacks, MagicLookupsAgreeWithRayWalksForEveryRelevantOccupancy) {
@@ -94,9 +96,10 @@ TEST(Generation, InitialPositionInGenerationOrder) {
     set_position("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     MoveList list = all_moves();
     EXPECT_EQ(list.capture_count, 0);
-    EXPECT_EQ(texts(list, 0, list.move_count),
-              (std::vector<std::string>{"b1a3", "b1c3", "g1f3", "g1h3", "a2a3", "a2a4", "b2b3", "b2b4", "c2c3", "c2c4",
-                                        "d2d3", "d2d4", "e2e3", "e2e4", "f2f3", "f2f4", "g2g3", "g2g4", "h2h3", "h2h4"}));
+    EXPECT_EQ(
+        texts(list, 0, list.move_count),
+        (std::vector<std::string>{"b1a3", "b1c3", "g1f3", "g1h3", "a2a3", "a2a4", "b2b3", "b2b4", "c2c3", "c2c4",
+                                  "d2d3", "d2d4", "e2e3", "e2e4", "f2f3", "f2f4", "g2g3", "g2g4", "h2h3", "h2h4"}));
     set_position("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1");
     list = all_moves();
     EXPECT_EQ(texts(list, 0, 6), (std::vector<std::string>{"b8a6", "b8c6", "g8f6", "g8h6", "a7a5", "a7a6"}));
@@ -166,11 +169,11 @@ TEST(Generation, CastlingRefusedThroughCheckOrBlockersButNotForAnAttackedB1) {
         const char* fen;
         bool queen_side;
     } cases[] = {
-        {"1r2k3/8/8/8/8/8/8/R3K3 w Q - 0 1", true},     // b1 attacked: allowed
-        {"4k3/8/8/8/8/8/8/RN2K3 w Q - 0 1", false},     // b1 occupied
-        {"4r1k1/8/8/8/8/8/8/R3K3 w Q - 0 1", false},    // in check
-        {"3rk3/8/8/8/8/8/8/R3K3 w Q - 0 1", false},     // d1 attacked
-        {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1", false},      // no right
+        {"1r2k3/8/8/8/8/8/8/R3K3 w Q - 0 1", true},   // b1 attacked: allowed
+        {"4k3/8/8/8/8/8/8/RN2K3 w Q - 0 1", false},   // b1 occupied
+        {"4r1k1/8/8/8/8/8/8/R3K3 w Q - 0 1", false},  // in check
+        {"3rk3/8/8/8/8/8/8/R3K3 w Q - 0 1", false},   // d1 attacked
+        {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1", false},    // no right
     };
     for (const Case& c : cases) {
         set_position(c.fen);
@@ -214,7 +217,7 @@ TEST(AttackTests, FirstAttackerKindAndKingChecks) {
     };
     for (const Case& c : cases) {
         set_position(c.fen);
-        EXPECT_EQ(white_king_attacked(&board), c.white) << c.fen;
-        EXPECT_EQ(black_king_attacked(&board), c.black) << c.fen;
+        EXPECT_EQ(king_attacked<WHITE>(&board), c.white) << c.fen;
+        EXPECT_EQ(king_attacked<BLACK>(&board), c.black) << c.fen;
     }
 }

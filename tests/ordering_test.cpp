@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
 #include "search/move_picker.h"
 #include "search/ordering.h"
 #include "search/pv.h"
+#include "search/search_context.h"
 
 namespace {
 
@@ -66,23 +68,6 @@ TEST(Ordering, SortsMatchThePlainExchangeProcedureOnRandomLists) {
     }
 }
 
-TEST(Ordering, KillersMoveToTheHeadOfTheQuietMoves) {
-    // Quiet part [q0, q1, K2, K1] after one capture c.
-    MoveList list = list_with_scores({50, 0, 0, 0, 0}, 1);  // c=1, q0=2, q1=3, K2=4, K1=5
-    killers_to_front(list, 1, 5, 4);
-    EXPECT_EQ(moves_of(list), (std::vector<Move>{1, 5, 4, 2, 3}));
-
-    // Without K1 in the list, K2 still goes to the second quiet slot.
-    MoveList without_k1 = list_with_scores({0, 0, 0}, 0);  // q0=1, q1=2, K2=3
-    killers_to_front(without_k1, 0, 99, 3);
-    EXPECT_EQ(moves_of(without_k1), (std::vector<Move>{1, 3, 2}));
-
-    // A killer found only among the captures stays where it is.
-    MoveList in_captures = list_with_scores({0, 0, 0}, 1);
-    killers_to_front(in_captures, 1, 1, 0);
-    EXPECT_EQ(moves_of(in_captures), (std::vector<Move>{1, 2, 3}));
-}
-
 TEST(Ordering, ACutOffByTheSecondKillerSwapsThemAndByTheFirstChangesNothing) {
     PlyState ply{};
     update_killers(ply, 1);
@@ -98,45 +83,61 @@ TEST(Ordering, ACutOffByTheSecondKillerSwapsThemAndByTheFirstChangesNothing) {
 }
 
 TEST(Ordering, HistoryGrowsByDepthSquaredAndHalvesTheColoursTableAt100000) {
+    OrderingTables ordering;
     auto& history = ordering.history;
-    ordering = OrderingTables{};
     const Move knight = pack_move(PIECE_KNIGHT, 21, 6, MOVE_QUIET, 0);
-    update_history<WHITE>(knight, 12, 2);  // remaining depth 10
+    update_history<WHITE>(ordering, knight, 12, 2);  // remaining depth 10
     EXPECT_EQ(history[WHITE][PIECE_KNIGHT][21], 100);
 
     history[WHITE][PIECE_KNIGHT][21] = 99950;
     history[WHITE][PIECE_PAWN][40] = 7;
     history[BLACK][PIECE_KNIGHT][21] = 99950;
-    update_history<WHITE>(knight, 12, 2);
+    update_history<WHITE>(ordering, knight, 12, 2);
     EXPECT_EQ(history[WHITE][PIECE_KNIGHT][21], 50025);
     EXPECT_EQ(history[WHITE][PIECE_PAWN][40], 3);
     EXPECT_EQ(history[BLACK][PIECE_KNIGHT][21], 99950);  // the other colour is untouched
-    ordering = OrderingTables{};
 }
 
 TEST(PrincipalVariation, LeafSaveAndRestore) {
-    path[0].move = 11;
-    path[1].move = 22;
-    path[2].move = 33;
-    pv_record_leaf(3, -45);
-    EXPECT_EQ(PV_search.length, 3);
-    EXPECT_EQ(PV_search.score_move, -45);
-    EXPECT_EQ(PV_search.move[2], 33);
+    const auto ctx = std::make_unique<SearchContext>();
+    const PV_line& line = ctx->result.line;
+    ctx->state.path[0].move = 11;
+    ctx->state.path[1].move = 22;
+    ctx->state.path[2].move = 33;
+    pv_record_leaf(*ctx, 3, -45);
+    EXPECT_EQ(line.length, 3);
+    EXPECT_EQ(line.score_move, -45);
+    EXPECT_EQ(line.move[2], 33);
 
     PV_line saved;
     EXPECT_EQ(saved.length, 0);  // a line not yet written reads as empty
     EXPECT_EQ(saved.score_move, 0);
-    pv_save(saved);
-    pv_record_leaf(0, 17);
-    EXPECT_EQ(PV_search.length, 0);
-    EXPECT_EQ(PV_search.score_move, 17);
-    pv_restore(saved);
-    EXPECT_EQ(PV_search.length, 3);
-    EXPECT_EQ(PV_search.score_move, -45);
-    EXPECT_EQ(PV_search.move[1], 22);
+    pv_save(*ctx, saved);
+    pv_record_leaf(*ctx, 0, 17);
+    EXPECT_EQ(line.length, 0);
+    EXPECT_EQ(line.score_move, 17);
+    pv_restore(*ctx, saved);
+    EXPECT_EQ(line.length, 3);
+    EXPECT_EQ(line.score_move, -45);
+    EXPECT_EQ(line.move[1], 22);
 }
 
 namespace {
+
+void bring_forward(MoveList& list, int slot, Move killer) {
+    for (int i = slot; i < list.move_count; ++i)
+        if (list.moves[i] == killer) {
+            move_to_slot(list, i, slot);
+            return;
+        }
+}
+
+// The killers found in the quiet part (from index `start`) go to its head: k1 first, then
+// k2 to the second slot, whether or not k1 was found.
+void killers_to_front(MoveList& list, int start, Move k1, Move k2) {
+    if (k1 != 0) bring_forward(list, start, k1);
+    if (k2 != 0) bring_forward(list, start + 1, k2);
+}
 
 // The order a node visits its moves in, the eager way: both parts sorted completely, the
 // killers brought to the head of the quiet part, the table's move to the front.
@@ -161,6 +162,20 @@ std::vector<Move> picked_order(MoveList list, Move table_move, Move k1, Move k2)
 }
 
 }  // namespace
+
+TEST(MovePicker, KillersLeadTheQuietMovesAndAKillerAmongTheCapturesStaysThere) {
+    // Quiet part [q0, q1, K2, K1] after one capture c.
+    const MoveList list = list_with_scores({50, 0, 0, 0, 0}, 1);  // c=1, q0=2, q1=3, K2=4, K1=5
+    EXPECT_EQ(picked_order(list, 0, 5, 4), (std::vector<Move>{1, 5, 4, 2, 3}));
+
+    // Without K1 in the list, K2 comes second among the quiet moves.
+    const MoveList without_k1 = list_with_scores({0, 0, 0}, 0);  // q0=1, q1=2, K2=3
+    EXPECT_EQ(picked_order(without_k1, 0, 99, 3), (std::vector<Move>{1, 3, 2}));
+
+    // A killer found only among the captures keeps its place there.
+    const MoveList in_captures = list_with_scores({0, 0, 0}, 1);
+    EXPECT_EQ(picked_order(in_captures, 0, 1, 0), (std::vector<Move>{1, 2, 3}));
+}
 
 TEST(MovePicker, HandsOutTheMovesInTheOrderOfTheCompleteSortsOnRandomLists) {
     std::mt19937 random(2024);

@@ -30,8 +30,7 @@ TEST(PortEngine, BenchPrintsWhatTheNativeBuildPrintsInLinesEndingInALineFeedAlon
 
 // A fatal message and its status: "go" before "uci" ends the engine at the table's first use.
 TEST(PortEngine, AFatalMessageEndsTheEngineWithStatusOne) {
-    const std::string output =
-        command_output("printf 'go depth 1\\n' | " + test_setup.engine + "; echo \"status $?\"");
+    const std::string output = command_output("printf 'go depth 1\\n' | " + test_setup.engine + "; echo \"status $?\"");
     EXPECT_EQ(output, "Hash::look_hash_move  p_hash_moves == NULL \nstatus 1\n");
 }
 

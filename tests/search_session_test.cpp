@@ -12,7 +12,6 @@
 
 namespace {
 
-
 // The speed figure is the only part of the output that depends on the clock.
 std::string mask_nps(const std::string& output) {
     return std::regex_replace(output, std::regex(" nps -?[0-9]+ "), " nps N ");
@@ -44,10 +43,14 @@ TEST(SearchSession, MateInOneReportsEveryRootMoveAndStopsDeepeningAtTheMate) {
     for (int n = 1; n <= 20; ++n) {
         const std::string move = moves[n - 1];
         expected += "info currmove " + move + " currmovenumber " + std::to_string(n) + " depth 1\n";
-        if (move == "g1f1") expected += "info  depth 1 seldepth 1 score cp 644 nodes 1 pv g1f1  \n";
-        else if (move == "d1d7") expected += "info  depth 1 seldepth 1 score cp 655 nodes 13 pv d1d7  \n";
-        else if (move == "d1d8") expected += "info  depth 1 seldepth 1 score mate 1 nodes 14 pv d1d8  \n";
-        else expected += "\n";  // same score, same depth: only an empty line
+        if (move == "g1f1")
+            expected += "info  depth 1 seldepth 1 score cp 644 nodes 1 pv g1f1  \n";
+        else if (move == "d1d7")
+            expected += "info  depth 1 seldepth 1 score cp 655 nodes 13 pv d1d7  \n";
+        else if (move == "d1d8")
+            expected += "info  depth 1 seldepth 1 score mate 1 nodes 14 pv d1d8  \n";
+        else
+            expected += "\n";  // same score, same depth: only an empty line
     }
     expected += "info  nps N depth 1 seldepth 1 score mate 1 nodes 20 pv d1d8 \nbestmove d1d8\n";
     EXPECT_EQ(mask_nps(search("position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", "go depth 4")), expected);
@@ -145,9 +148,8 @@ TEST(SearchSession, IsreadyDuringASearchIsAnsweredAndTheSearchGoesOn) {
     ASSERT_TRUE(engine.read_until_text("readyok \n\n"));
     // Recognised by its beginning, as when idle.
     engine.send("isready \n");
-    ASSERT_TRUE(engine.read_until([](const std::string& out) {
-        return out.find("readyok \n\n") != out.rfind("readyok \n\n");
-    }));
+    ASSERT_TRUE(engine.read_until(
+        [](const std::string& out) { return out.find("readyok \n\n") != out.rfind("readyok \n\n"); }));
     EXPECT_EQ(engine.output().find("bestmove"), std::string::npos);
     engine.send("stop\n");
     ASSERT_TRUE(engine.read_until_text("bestmove "));

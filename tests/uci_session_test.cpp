@@ -59,7 +59,8 @@ TEST(UciSession, SetoptionBeforeUciEndsTheProcessWithTheNothingToFreeMessage) {
 }
 
 TEST(UciSession, SetoptionAndUcinewgameAfterUciAnswerNothing) {
-    const auto r = run_session("uci\nsetoption name Hash value 64\nsetoption name Hash value -1\nucinewgame\nisready\n");
+    const auto r =
+        run_session("uci\nsetoption name Hash value 64\nsetoption name Hash value -1\nucinewgame\nisready\n");
     EXPECT_EQ(r.output, uci_reply + readyok);
     EXPECT_EQ(r.status, 0);
 }

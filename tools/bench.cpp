@@ -7,7 +7,7 @@
 #include "uci/bench.h"
 
 int main(int argc, char** argv) {
-    const std::optional<int> depth = argc == 1 ? BENCH_DEFAULT_DEPTH
+    const std::optional<int> depth = argc == 1   ? BENCH_DEFAULT_DEPTH
                                      : argc == 2 ? parse_bench_depth(argv[1])
                                                  : std::nullopt;
     if (!depth) {

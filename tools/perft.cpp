@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "board/fen.h"
+#include "ground/output.h"
 #include "move/perft.h"
 #include "movegen/attacks.h"
 #include "uci/move_text.h"
-#include "ground/output.h"
 
 namespace {
 
@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
     if (*end != 0 || depth < 0 || depth > 20) return usage();
 
     init_attack_tables();
+    Board board{};
     read_fen(&board, fen == "startpos" ? std::string(START_POSITION_LINE) : "position fen " + fen);
     out_flush();
 

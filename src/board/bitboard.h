@@ -8,6 +8,10 @@
 
 using Bitboard = u64;
 
+constexpr Bitboard FILE_A = 0x0101010101010101;
+constexpr Bitboard FILE_H = FILE_A << 7;
+constexpr Bitboard RANK_1 = 0xFF;
+
 constexpr int lowest_square(Bitboard b) { return std::countr_zero(b); }
 
 // Returns the lowest set square and clears it; every piece and target set is walked this way.
@@ -19,6 +23,7 @@ constexpr int pop_lowest(Bitboard& b) {
 
 constexpr int file_of(int square) { return square & 7; }
 constexpr int rank_of(int square) { return square >> 3; }
+constexpr bool on_board(int file, int rank) { return file >= 0 && file < 8 && rank >= 0 && rank < 8; }
 
 // The one-square masks: square_bit[s] = 1 << s.
 inline constexpr std::array<Bitboard, 64> square_bit = [] {

@@ -4,8 +4,6 @@
 
 #include "ground/output.h"
 
-Board board;
-
 void clear_board(Board* bitboard) { std::memset(bitboard, 0, sizeof *bitboard); }
 
 void save_test_board(const Board* bitboard, Board& test) { test = *bitboard; }
@@ -21,7 +19,8 @@ void compare_test_board(const Board* bitboard, const Board& test) {
         {test.all_white_piece != b.all_white_piece, "white test_all_white_piece != bitboard->all_white_piece"},
         {test.all_black_piece != b.all_black_piece, "white test_all_black_piece != bitboard->all_black_piece"},
         {test.colour_move != b.colour_move, "white test_colour_move != bitboard->colour_move"},
-        {test.taking_passage_yes != b.taking_passage_yes, "white test_taking_passage_yes != bitboard->taking_passage_yes"},
+        {test.taking_passage_yes != b.taking_passage_yes,
+         "white test_taking_passage_yes != bitboard->taking_passage_yes"},
         {test.taking_passage_x != b.taking_passage_x, "white test_taking_passage_x != bitboard->taking_passage_x"},
         {test.taking_passage_y != b.taking_passage_y, "white test_taking_passage_y != bitboard->taking_passage_y"},
         {test.castling_Q != b.castling_Q, "white test_castling_Q != bitboard->castling_Q"},
@@ -29,8 +28,10 @@ void compare_test_board(const Board* bitboard, const Board& test) {
         {test.castling_q != b.castling_q, "white test_castling_q != bitboard->castling_q"},
         {test.castling_k != b.castling_k, "white test_castling_k != bitboard->castling_k"},
         {test.hash_key != b.hash_key, "white test_hash_key !=  bitboard->hash_key"},
-        {test.value_white_material != b.value_white_material, "white test_value_white_material != bitboard->value_white_material"},
-        {test.value_black_material != b.value_black_material, "white test_value_black_material != bitboard->value_black_material"},
+        {test.value_white_material != b.value_white_material,
+         "white test_value_white_material != bitboard->value_white_material"},
+        {test.value_black_material != b.value_black_material,
+         "white test_value_black_material != bitboard->value_black_material"},
     };
     for (const Field& f : fields) {
         if (f.differs) {

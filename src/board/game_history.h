@@ -7,12 +7,14 @@
 
 constexpr int GAME_HISTORY_SIZE = 1000;
 
-extern u64 game_history[GAME_HISTORY_SIZE];
-extern u16 game_history_count;  // game_history[game_history_count] is the current position
+struct GameHistory {
+    u64 keys[GAME_HISTORY_SIZE] = {};
+    u16 count = 0;  // keys[count] is the current position
 
-// A new game from the position with this key. Unused entries hold their own index.
-void start_game_history(u64 key);
+    // A new game from the position with this key. Unused entries hold their own index.
+    void start(u64 key);
 
-// The position after the next move. The history holds the start and 999 moves; later
-// moves are played but not recorded.
-void record_game_position(u64 key);
+    // The position after the next move. The history holds the start and 999 moves; later
+    // moves are played but not recorded.
+    void record(u64 key);
+};

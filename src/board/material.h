@@ -3,11 +3,11 @@
 
 #include "board/board.h"
 
-template <u8 C> u16 count_material(const Board* bitboard) {
+template <u8 C>
+u16 count_material(const Board* bitboard) {
     const auto& pieces = pieces_of<C>(*bitboard);
     int sum = 0;
-    for (int code = PIECE_PAWN; code <= PIECE_QUEEN; ++code)
-        sum += std::popcount(pieces[code]) * piece_value[code];
+    for (int code = PIECE_PAWN; code <= PIECE_QUEEN; ++code) sum += std::popcount(pieces[code]) * piece_value[code];
     return u16(sum);
 }
 

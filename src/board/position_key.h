@@ -5,8 +5,6 @@
 
 #include "board/board.h"
 
-extern u64 zobrist_piece[2][7][64];  // [colour][piece code][square]; zero until "uci"
-
 constexpr u64 key_white_move = 0x7C0228DD624EC390;
 constexpr u64 key_castling_K = 0xB3598055CE64A656;
 constexpr u64 key_castling_Q = 0x12A8F886AF9418C2;
@@ -14,14 +12,18 @@ constexpr u64 key_castling_k = 0x1877B67E57A764D5;
 constexpr u64 key_castling_q = 0xD4490AD346F14431;
 constexpr u64 key_taking_passage = 0x6BE8C34538F83F11;
 
-// State of the key generator: 1 at process start, never reseeded.
-extern u32 key_rand_state;
+// The random part of the keys and the generator that makes it.
+struct PositionKeys {
+    u64 piece[2][7][64] = {};  // [colour][piece code][square]; zero until the first generate()
+    u32 rand_state = 1;        // the generator's state: 1 in a new engine, never reseeded
 
-// Fills zobrist_piece from the generator, which is never reseeded: every call gives new keys.
-void init_zobrist_keys();
+    // Fills `piece` from the generator, which goes on from where it stopped: every call
+    // gives new keys.
+    void generate();
+};
 
 // Key of the position from scratch, stored in hash_key.
-void compute_hash_key(Board* bitboard);
+void compute_hash_key(Board* bitboard, const PositionKeys& keys);
 
 // The en-passant part of a key; file and rank are folded together on purpose.
 constexpr u64 taking_passage_term(u8 x, u8 y) { return u64(x ^ y) ^ key_taking_passage; }

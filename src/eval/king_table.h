@@ -13,7 +13,7 @@ inline constexpr eval_detail::ColourTables king_middle_table =
     eval_detail::per_colour(eval_detail::by_file({1407, 1876, 938, 0, 0, 938, 1876, 1407}));
 
 // clang-format off
-inline constexpr eval_detail::ColourTables king_end_table = eval_detail::per_colour(eval_detail::from_printed({
+inline constexpr eval_detail::ColourTables king_end_table = eval_detail::per_colour(eval_detail::flip_ranks({
     -2406, -1604, -1203,  -802,  -802, -1203, -1604, -2406,
     -1604,  -802,  -401,     0,     0,  -401,  -802, -1604,
     -1203,  -401,     0,   401,   401,     0,  -401, -1203,

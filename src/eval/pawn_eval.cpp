@@ -16,13 +16,11 @@ namespace {
 using eval_detail::back_rank;
 using eval_detail::SquareTable;
 
-constexpr Bitboard FILE_A = 0x0101010101010101;
-
 // Which placement table applies to a colour's pawns.
 enum Placement : u8 { CENTRE, KING_SIDE, QUEEN_SIDE, ENDGAME, PLACEMENTS };
 
 constexpr const eval_detail::ColourTables* placement_tables[PLACEMENTS] = {&pawn_centre_table, &pawn_king_side_table,
-                                                                          &pawn_queen_side_table, &pawn_end_table};
+                                                                           &pawn_queen_side_table, &pawn_end_table};
 
 // Middle game: the table follows the own king's wing on its first rank (a missing king counts
 // as a1, so a kingless White uses the queen-side table).

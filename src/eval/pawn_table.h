@@ -27,7 +27,7 @@ inline constexpr std::array<Bitboard, 64> black_front_span = eval_detail::front_
 
 // clang-format off
 // Middle game, own king not on a wing square of its first rank: wing pawns should stay home.
-inline constexpr eval_detail::ColourTables pawn_centre_table = eval_detail::per_colour(eval_detail::from_printed({
+inline constexpr eval_detail::ColourTables pawn_centre_table = eval_detail::per_colour(eval_detail::flip_ranks({
     -543, -181,    0,  181,  181,    0, -181, -543,
     -543, -181,    0,  181,  181,    0, -181, -543,
     -543, -181,    0,  181,  181,    0, -181, -543,
@@ -41,7 +41,7 @@ inline constexpr eval_detail::ColourTables pawn_centre_table = eval_detail::per_
 namespace eval_detail {
 
 // Middle game, White king on f1, g1 or h1.
-constexpr SquareTable white_pawn_king_side = from_printed({
+constexpr SquareTable white_pawn_king_side = flip_ranks({
        0,    0,    0,  181,  181,    0, -181, -543,
        0,    0,    0,  181,  181,    0, -181, -543,
        0,    0,    0,  181,  181,    0, -181, -543,
@@ -55,7 +55,7 @@ constexpr SquareTable white_pawn_king_side = from_printed({
 // Black's king-side table is not a pure mirror: d4 and e4 keep 181 where the mirror would give
 // 255, which makes it equal to Black's queen-side table. Scores depend on this; keep it.
 constexpr SquareTable black_pawn_king_side() {
-    SquareTable table = mirrored(white_pawn_king_side);
+    SquareTable table = flip_ranks(white_pawn_king_side);
     table[square_named("d4")] = 181;
     table[square_named("e4")] = 181;
     return table;
@@ -64,7 +64,7 @@ constexpr SquareTable black_pawn_king_side() {
 }  // namespace eval_detail
 
 // Middle game, own king on a1, b1 or c1: the king-side table without the d5/e5 bonus.
-inline constexpr eval_detail::ColourTables pawn_queen_side_table = eval_detail::per_colour(eval_detail::from_printed({
+inline constexpr eval_detail::ColourTables pawn_queen_side_table = eval_detail::per_colour(eval_detail::flip_ranks({
        0,    0,    0,  181,  181,    0, -181, -543,
        0,    0,    0,  181,  181,    0, -181, -543,
        0,    0,    0,  181,  181,    0, -181, -543,
@@ -80,7 +80,7 @@ inline constexpr eval_detail::ColourTables pawn_king_side_table = {
 static_assert(pawn_king_side_table[BLACK] == pawn_queen_side_table[BLACK]);
 
 // Endgame, wherever the kings stand: centre pawns gain once they cross the middle.
-inline constexpr eval_detail::ColourTables pawn_end_table = eval_detail::per_colour(eval_detail::from_printed({
+inline constexpr eval_detail::ColourTables pawn_end_table = eval_detail::per_colour(eval_detail::flip_ranks({
        0,    0,    0,  255,  255,    0,    0,    0,
        0,    0,    0,  255,  255,    0,    0,    0,
        0,    0,    0,  255,  255,    0,    0,    0,

@@ -16,19 +16,27 @@ struct KindWeights {
 
 template <u8 Piece>
 constexpr KindWeights weights_of() {
-    if constexpr (Piece == PIECE_QUEEN) return {QUEEN_MOBILITY, QUEEN_KING_ATTACK, queen_table};
-    else if constexpr (Piece == PIECE_ROOK) return {ROOK_MOBILITY, ROOK_KING_ATTACK, rook_table};
-    else if constexpr (Piece == PIECE_BISHOP) return {BISHOP_MOBILITY, BISHOP_KING_ATTACK, bishop_table};
-    else return {KNIGHT_MOBILITY, KNIGHT_KING_ATTACK, knight_table};
+    if constexpr (Piece == PIECE_QUEEN)
+        return {QUEEN_MOBILITY, QUEEN_KING_ATTACK, queen_table};
+    else if constexpr (Piece == PIECE_ROOK)
+        return {ROOK_MOBILITY, ROOK_KING_ATTACK, rook_table};
+    else if constexpr (Piece == PIECE_BISHOP)
+        return {BISHOP_MOBILITY, BISHOP_KING_ATTACK, bishop_table};
+    else
+        return {KNIGHT_MOBILITY, KNIGHT_KING_ATTACK, knight_table};
 }
 
 // Squares the piece reaches, the first blocker of each line included whoever owns it.
 template <u8 Piece>
 Bitboard reach_of(int s, Bitboard occupancy) {
-    if constexpr (Piece == PIECE_QUEEN) return queen_attacks(s, occupancy);
-    else if constexpr (Piece == PIECE_ROOK) return rook_attacks(s, occupancy);
-    else if constexpr (Piece == PIECE_BISHOP) return bishop_attacks(s, occupancy);
-    else return knight_attacks[s];
+    if constexpr (Piece == PIECE_QUEEN)
+        return queen_attacks(s, occupancy);
+    else if constexpr (Piece == PIECE_ROOK)
+        return rook_attacks(s, occupancy);
+    else if constexpr (Piece == PIECE_BISHOP)
+        return bishop_attacks(s, occupancy);
+    else
+        return knight_attacks[s];
 }
 
 // Colour C's pieces of one kind, positive when good for C.

@@ -18,7 +18,7 @@ constexpr int KNIGHT_KING_ATTACK = 941;
 
 // clang-format off
 // The queen's first rank lies 201 below the pattern of the other ranks: it should come out.
-inline constexpr eval_detail::ColourTables queen_table = eval_detail::per_colour(eval_detail::from_printed({
+inline constexpr eval_detail::ColourTables queen_table = eval_detail::per_colour(eval_detail::flip_ranks({
     -588, -392, -294, -196, -196, -294, -392, -588,
     -392, -196,  -98,    0,    0,  -98, -196, -392,
     -294,  -98,    0,   98,   98,    0,  -98, -294,
@@ -32,7 +32,7 @@ inline constexpr eval_detail::ColourTables queen_table = eval_detail::per_colour
 inline constexpr eval_detail::ColourTables rook_table =
     eval_detail::per_colour(eval_detail::by_file({-208, -104, 0, 104, 104, 0, -104, -208}));
 
-inline constexpr eval_detail::ColourTables bishop_table = eval_detail::per_colour(eval_detail::from_printed({
+inline constexpr eval_detail::ColourTables bishop_table = eval_detail::per_colour(eval_detail::flip_ranks({
     -504, -588, -441, -294, -294, -441, -588, -504,
     -588,   84, -147,    0,    0, -147,   84, -588,
     -441, -147,  378,  147,  147,  378, -147, -441,
@@ -43,7 +43,7 @@ inline constexpr eval_detail::ColourTables bishop_table = eval_detail::per_colou
     -755, -839, -692, -545, -545, -692, -839, -755,
 }));
 
-inline constexpr eval_detail::ColourTables knight_table = eval_detail::per_colour(eval_detail::from_printed({
+inline constexpr eval_detail::ColourTables knight_table = eval_detail::per_colour(eval_detail::flip_ranks({
     -5618, -1724, -1030,  -683,  -683, -1030, -1724, -5618,
     -1366,  -672,    22,   369,   369,    22,  -672, -1366,
      -314,   380,  1074,  1421,  1421,  1074,   380,  -314,

@@ -18,18 +18,12 @@ using Row = std::array<std::int16_t, 8>;
 
 static_assert(BLACK == 0 && WHITE == 1, "per-colour tables are laid out [BLACK], [WHITE]");
 
-// Printed row i is rank 8 - i, so a printed index and its square differ by XOR 56.
-constexpr SquareTable from_printed(const SquareTable& printed) {
-    SquareTable table{};
-    for (int s = 0; s < 64; ++s) table[s] = printed[s ^ 56];
-    return table;
-}
-
-// Black sees the board from the other side: its value on s is White's on s XOR 56.
-constexpr SquareTable mirrored(const SquareTable& white) {
-    SquareTable table{};
-    for (int s = 0; s < 64; ++s) table[s] = white[s ^ 56];
-    return table;
+// Rank r becomes rank 7 - r (square s becomes s XOR 56). A table printed rank 8 first turns
+// into square order this way, and White's table into Black's view of it.
+constexpr SquareTable flip_ranks(const SquareTable& table) {
+    SquareTable flipped{};
+    for (int s = 0; s < 64; ++s) flipped[s] = table[s ^ 56];
+    return flipped;
 }
 
 // A table that depends on the file only, given a..h.
@@ -46,7 +40,7 @@ constexpr SquareTable by_rank(const Row& ranks_from_8) {
     return table;
 }
 
-constexpr ColourTables per_colour(const SquareTable& white) { return {mirrored(white), white}; }
+constexpr ColourTables per_colour(const SquareTable& white) { return {flip_ranks(white), white}; }
 
 // "d4" -> 27, so the squares a rule names read as the chess they describe.
 consteval int square_named(std::string_view name) { return 8 * (name[1] - '1') + (name[0] - 'a'); }

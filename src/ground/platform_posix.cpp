@@ -72,7 +72,8 @@ void* allocate_zeroed(std::size_t size) {
     void* raw = ::mmap(nullptr, mapped + LARGE_PAGE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED) return nullptr;
     char* const start = static_cast<char*>(raw);
-    char* const aligned = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(start) + LARGE_PAGE - 1) & ~(LARGE_PAGE - 1));
+    char* const aligned =
+        reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(start) + LARGE_PAGE - 1) & ~(LARGE_PAGE - 1));
     if (aligned > start) ::munmap(start, std::size_t(aligned - start));
     const std::size_t tail = std::size_t(start + mapped + LARGE_PAGE - (aligned + mapped));
     if (tail > 0) ::munmap(aligned + mapped, tail);

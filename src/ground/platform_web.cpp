@@ -14,9 +14,8 @@
 // The host's side, set on the module before it starts (Module.orvexHost).
 EM_JS(int, host_read_byte, (), { return Module.orvexHost.readByte(); });
 EM_JS(int, host_input_waiting, (), { return Module.orvexHost.inputWaiting() ? 1 : 0; });
-EM_JS(void, host_write, (const char* data, std::size_t size), {
-    Module.orvexHost.write(HEAPU8.slice(data, data + size));
-});
+EM_JS(void, host_write, (const char* data, std::size_t size),
+      { Module.orvexHost.write(HEAPU8.slice(data, data + size)); });
 
 namespace platform {
 

@@ -26,10 +26,6 @@ void binary_streams() {
     _setmode(_fileno(stdout), _O_BINARY);
 }
 
-// "orvex bench" prints through the C library and never calls start(); in text mode each of
-// its line feeds would become CR LF, so the streams are made binary as the program loads.
-[[maybe_unused]] const bool streams_binary_at_load = (binary_streams(), true);
-
 // What the input test learns of standard input at its first call.
 struct Input {
     HANDLE handle;

@@ -4,8 +4,6 @@
 #include "ground/platform.h"
 #include "ground/process_exit.h"
 
-Hash transposition_table;
-
 namespace {
 
 // An entry counts as 24 bytes when the table is sized.
@@ -84,9 +82,8 @@ int Hash::look_hash_score(u64 key, u8 ply, u8 horizon, int alpha, int beta) {
     if (entry.score_key != key_high(key)) return NO_HASH_SCORE;
     // Signed on purpose: a node at or past its horizon asks for no depth at all.
     if (int(entry.score_depth) < int(horizon) - int(ply)) return NO_HASH_SCORE;
-    const bool decides = entry.score_type == SCORE_TYPE_CUT
-                             ? (Us == WHITE ? entry.score >= beta : entry.score <= alpha)
-                             : (Us == WHITE ? entry.score < alpha : entry.score > beta);
+    const bool decides = entry.score_type == SCORE_TYPE_CUT ? (Us == WHITE ? entry.score >= beta : entry.score <= alpha)
+                                                            : (Us == WHITE ? entry.score < alpha : entry.score > beta);
     return decides ? entry.score : NO_HASH_SCORE;
 }
 

@@ -36,8 +36,13 @@ constexpr u8 SCORE_TYPE_NOT_RAISED = 3;  // no move improved the side's bound
 // no table (before the first "uci").
 class Hash {
 public:
+    Hash() = default;
+    Hash(const Hash&) = delete;
+    Hash& operator=(const Hash&) = delete;
+    ~Hash() { free_hash_table(); }
+
     // Lifetime. create and resize leave the entries zero-filled; the callers still clear.
-    void create_hash_table();  // default 1 MB; releases a table from an earlier "uci" first
+    void create_hash_table();               // default 1 MB; releases a table from an earlier "uci" first
     void resize_hash_table(u16 megabytes);  // clamps to 1..1024; fatal when there is no table
     // Empties every slot: every field of every entry reads 0 again. The memory is handed back
     // to the system and zeroed by it as the search touches it, so even a gigabyte clears at
@@ -54,7 +59,8 @@ public:
 
     // A score comes back only when it decides the node for the side Us to move at remaining
     // depth horizon - ply; otherwise NO_HASH_SCORE.
-    template <u8 Us> int look_hash_score(u64 key, u8 ply, u8 horizon, int alpha, int beta);
+    template <u8 Us>
+    int look_hash_score(u64 key, u8 ply, u8 horizon, int alpha, int beta);
     // Moves the stored best move, if it is in the list, to index 0 with its score; the
     // entries before it shift back by one. Any other case leaves the list as it was.
     void look_hash_move(MoveList& list, u64 key);
@@ -93,6 +99,3 @@ private:
     // Ends the process with "Hash::<operation>  p_hash_moves == NULL " when there is no table.
     void require_table(std::string_view operation) const;
 };
-
-// The engine's one table.
-extern Hash transposition_table;

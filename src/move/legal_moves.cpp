@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "move/make_move.h"
-#include "move/unmake_move.h"
+#include "move/legal_by_making.h"
 #include "movegen/all_moves.h"
-#include "movegen/king_check.h"
 
 namespace {
 
@@ -16,9 +14,7 @@ int legal_moves_of(Board* bitboard, Move (&legal)[256]) {
     int count = 0;
     for (u8 i = 0; i < list.move_count; ++i) {
         UndoRecord undo;
-        make_move<Us>(bitboard, list.moves[i], undo);
-        if (!king_attacked<Us>(bitboard)) legal[count++] = list.moves[i];
-        unmake_move<Us>(bitboard, list.moves[i], undo);
+        if (legal_by_making<Us>(bitboard, list.moves[i], undo)) legal[count++] = list.moves[i];
     }
     return count;
 }
@@ -26,7 +22,8 @@ int legal_moves_of(Board* bitboard, Move (&legal)[256]) {
 }  // namespace
 
 int legal_moves(Board* bitboard, Move (&legal)[256]) {
-    return bitboard->colour_move == WHITE ? legal_moves_of<WHITE>(bitboard, legal) : legal_moves_of<BLACK>(bitboard, legal);
+    return bitboard->colour_move == WHITE ? legal_moves_of<WHITE>(bitboard, legal)
+                                          : legal_moves_of<BLACK>(bitboard, legal);
 }
 
 namespace {

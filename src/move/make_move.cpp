@@ -112,8 +112,7 @@ void make_move(Board* bitboard, const Move m, UndoRecord& undo) {
         lose_their_rights();
         break;
     }
-    default:
-        break;
+    default: break;
     }
     b.all_piece = b.all_white_piece | b.all_black_piece;
 }

@@ -7,4 +7,5 @@
 #include "movegen/move_word.h"
 
 // The move must have been generated for Us in the position on the board.
-template <u8 Us> void make_move(Board* bitboard, Move m, UndoRecord& undo);
+template <u8 Us>
+void make_move(Board* bitboard, Move m, UndoRecord& undo);

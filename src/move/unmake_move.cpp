@@ -105,8 +105,7 @@ void unmake_move(Board* bitboard, const Move m, const UndoRecord& u) {
         side.toggle_own(f.from);
         side.toggle_opponent(f.to);
         break;
-    default:
-        break;
+    default: break;
     }
     b.all_piece = b.all_white_piece | b.all_black_piece;
 }

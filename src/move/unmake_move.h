@@ -7,4 +7,5 @@
 #include "movegen/move_word.h"
 
 // `undo` is what make move saved for this move; any moves made after it are taken back.
-template <u8 Us> void unmake_move(Board* bitboard, Move m, const UndoRecord& undo);
+template <u8 Us>
+void unmake_move(Board* bitboard, Move m, const UndoRecord& undo);

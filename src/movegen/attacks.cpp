@@ -41,8 +41,8 @@ void fill(Bitboard* table, std::array<SliderLookup, 64>& lookup, const attack_de
 }  // namespace
 
 Bitboard rook_attacks_by_rays(int s, Bitboard occupancy) {
-    return up_ray(ray_north, s, occupancy) | up_ray(ray_east, s, occupancy) |
-           down_ray(ray_south, s, occupancy) | down_ray(ray_west, s, occupancy);
+    return up_ray(ray_north, s, occupancy) | up_ray(ray_east, s, occupancy) | down_ray(ray_south, s, occupancy) |
+           down_ray(ray_west, s, occupancy);
 }
 
 Bitboard bishop_attacks_by_rays(int s, Bitboard occupancy) {

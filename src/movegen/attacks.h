@@ -12,8 +12,6 @@ namespace attack_detail {
 
 using Table = std::array<Bitboard, 64>;
 
-constexpr bool on_board(int file, int rank) { return file >= 0 && file < 8 && rank >= 0 && rank < 8; }
-
 template <std::size_t N>
 constexpr Table leaper(const int (&steps)[N][2]) {
     Table t{};
@@ -49,8 +47,7 @@ constexpr Table slider_mask(bool rook) {
         const int dirs[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
         const int diag[4][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
         for (const auto& d : rook ? dirs : diag)
-            for (int f = file_of(s) + d[0], r = rank_of(s) + d[1];
-                 on_board(f + d[0], r + d[1]); f += d[0], r += d[1])
+            for (int f = file_of(s) + d[0], r = rank_of(s) + d[1]; on_board(f + d[0], r + d[1]); f += d[0], r += d[1])
                 t[s] |= Bitboard{1} << (8 * r + f);
     }
     return t;

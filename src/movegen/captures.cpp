@@ -45,8 +45,7 @@ void add_pawn_captures(MoveList& list, const Board& b, int s) {
             found = (e == s - 9 && file != 0) || (e == s - 7 && file != 7);
         if (found) {
             const int victim = Us == WHITE ? e - 8 : e + 8;
-            append_move(list, pack_move(PIECE_PAWN, e, s, MOVE_EN_PASSANT, their_names[victim]),
-                        SPECIAL_MOVE_SCORE);
+            append_move(list, pack_move(PIECE_PAWN, e, s, MOVE_EN_PASSANT, their_names[victim]), SPECIAL_MOVE_SCORE);
         }
     }
 }
@@ -56,8 +55,6 @@ void add_pawn_captures(MoveList& list, const Board& b, int s) {
 // others add nothing, so leaving them out keeps the list as it was.
 template <u8 Us>
 Bitboard pawns_with_work(const Board& b) {
-    constexpr Bitboard FILE_A = 0x0101010101010101, FILE_H = FILE_A << 7;
-    constexpr Bitboard RANK_1 = 0xFF;
     const Bitboard targets = occupancy_of<Us ^ 1>(b);
     Bitboard work;
     if constexpr (Us == WHITE)
@@ -74,7 +71,8 @@ void add_piece_captures(MoveList& list, const Board& b, int piece, int s, Bitboa
     const auto& their_names = names_of<Them>(b);
     for (Bitboard t = reach & occupancy_of<Them>(b); t;) {
         const int to = pop_lowest(t);
-        append_move(list, pack_move(piece, to, s, MOVE_CAPTURE, their_names[to]), capture_score(their_names[to], piece));
+        append_move(list, pack_move(piece, to, s, MOVE_CAPTURE, their_names[to]),
+                    capture_score(their_names[to], piece));
     }
 }
 

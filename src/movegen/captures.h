@@ -6,4 +6,5 @@
 #include "board/board.h"
 #include "movegen/move_list.h"
 
-template <u8 Us> void generate_captures(MoveList& list, const Board* bitboard);
+template <u8 Us>
+void generate_captures(MoveList& list, const Board* bitboard);

@@ -11,6 +11,3 @@ inline u8 king_attacked(const Board* bitboard) {
     if (!king) return 0;
     return square_attacked_by<C ^ 1>(bitboard, lowest_square(king));
 }
-
-inline u8 white_king_attacked(const Board* bitboard) { return king_attacked<WHITE>(bitboard); }
-inline u8 black_king_attacked(const Board* bitboard) { return king_attacked<BLACK>(bitboard); }

@@ -13,8 +13,6 @@
 
 namespace legality_detail {
 
-constexpr bool on_board(int file, int rank) { return file >= 0 && file < 8 && rank >= 0 && rank < 8; }
-
 // between[a][b]: the squares strictly between a and b when they share a line, else none.
 // line[a][b]: the whole line through a and b when they share one, else none.
 struct LineTables {
@@ -85,20 +83,8 @@ KingSafety king_safety(const Board* bitboard) {
             safety.pinned |= blockers;
     }
     safety.checkers |= (knight_attacks[k] & their[PIECE_KNIGHT]) | (king_attacks[k] & their[PIECE_KING]);
-    // Pawns as the attack test finds them: on the two squares diagonally ahead of the king.
-    const auto& their_names = names_of<Them>(b);
-    const int file = file_of(k);
-    if constexpr (Them == BLACK) {
-        if (rank_of(k) != 7) {
-            if (file != 0 && their_names[k + 7] == PIECE_PAWN) safety.checkers |= square_bit[k + 7];
-            if (file != 7 && their_names[k + 9] == PIECE_PAWN) safety.checkers |= square_bit[k + 9];
-        }
-    } else {
-        if (rank_of(k) != 0) {
-            if (file != 7 && their_names[k - 7] == PIECE_PAWN) safety.checkers |= square_bit[k - 7];
-            if (file != 0 && their_names[k - 9] == PIECE_PAWN) safety.checkers |= square_bit[k - 9];
-        }
-    }
+    // Pawns as the attack test finds them.
+    safety.checkers |= pawn_attackers<Them>(bitboard, k);
     if (safety.checkers && !(safety.checkers & (safety.checkers - 1))) {
         const int checker = lowest_square(safety.checkers);
         safety.evasions = safety.checkers | line_tables.between[k][checker];
@@ -116,8 +102,7 @@ bool is_legal(const Board* bitboard, const KingSafety& safety, Move m, DecideByM
     if (safety.king < 0 || type == MOVE_EN_PASSANT || type == MOVE_CASTLE_QUEEN_SIDE || type == MOVE_CASTLE_KING_SIDE)
         return decide_by_making();
     const int from = move_from(m), to = move_to(m);
-    if (from == safety.king)
-        return !square_attacked_by<Us ^ 1>(bitboard, to, bitboard->all_piece ^ square_bit[from]);
+    if (from == safety.king) return !square_attacked_by<Us ^ 1>(bitboard, to, bitboard->all_piece ^ square_bit[from]);
     if (safety.checkers) {
         if (safety.checkers & (safety.checkers - 1)) return false;  // only the king escapes a double check
         if (!(safety.evasions & square_bit[to])) return false;

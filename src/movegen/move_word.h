@@ -33,7 +33,9 @@ constexpr int move_piece(Move m) { return (m >> 24) & 7; }
 struct MoveFields {
     int piece, to, from, type, captured;
 };
-constexpr MoveFields fields_of(Move m) { return {move_piece(m), move_to(m), move_from(m), move_type(m), move_captured(m)}; }
+constexpr MoveFields fields_of(Move m) {
+    return {move_piece(m), move_to(m), move_from(m), move_type(m), move_captured(m)};
+}
 
 // The promotion types count up from the knight in the piece codes' order, 12 for a push and
 // 22 for a capture: the last digit is the new piece's code.

@@ -3,11 +3,11 @@
 #include "movegen/attacks.h"
 #include "movegen/square_attack.h"
 
+namespace {
+
 void add_castling_move(MoveList& list, int piece, int move_type, int from, int to, int captured) {
     append_move(list, pack_move(piece, to, from, move_type, captured), SPECIAL_MOVE_SCORE);
 }
-
-namespace {
 
 void add_quiet_moves(MoveList& list, const QuietScores& scores, int piece, int s, Bitboard targets) {
     while (targets) {

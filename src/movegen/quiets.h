@@ -13,6 +13,5 @@
 using QuietScores = std::array<std::array<i32, 64>, 7>;
 inline constexpr QuietScores no_quiet_scores{};
 
-template <u8 Us> void generate_quiet(MoveList& list, const Board* bitboard, const QuietScores& scores);
-
-void add_castling_move(MoveList& list, int piece, int move_type, int from, int to, int captured);
+template <u8 Us>
+void generate_quiet(MoveList& list, const Board* bitboard, const QuietScores& scores);

@@ -6,54 +6,68 @@
 #include "ground/platform.h"
 #include "move/legal_moves.h"
 #include "search/poll.h"
-#include "search/pv.h"
 #include "search/root.h"
 #include "search/score.h"
-#include "search/search_state.h"
+
+namespace {
+
+void test_key(const Board* bitboard, u64 key_at_start) {
+    if (key_at_start != bitboard->hash_key) out("\nERROR HESH Test_Deepening(in Iterative_Deepening) \n");
+}
+
+}  // namespace
 
 void test_deepening(const Board* bitboard, int material_at_start, u64 key_at_start) {
-    if (material_at_start != material_balance(bitboard)) out("ERROR test_eval != bitboard->eval(in Iterative_Deepening)\n");
-    if (key_at_start != bitboard->hash_key) out("\nERROR HESH Test_Deepening(in Iterative_Deepening) \n");
+    if (material_at_start != material_balance(bitboard))
+        out("ERROR test_eval != bitboard->eval(in Iterative_Deepening)\n");
+    test_key(bitboard, key_at_start);
 }
 
-void test_after_search(const Board* bitboard, u64 key_at_start) {
-    if (key_at_start != bitboard->hash_key) out("\nERROR HESH Test_Deepening(in Iterative_Deepening) \n");
-    if (move_from(PV_search.move[0]) != best_from) out("ERROR from(in Iterative_Deepening)\n");
-    if (move_to(PV_search.move[0]) != best_to) out("ERROR to(in Iterative_Deepening)\n");
+void test_after_search(const Board* bitboard, const RootResult& result, u64 key_at_start) {
+    test_key(bitboard, key_at_start);
+    if (move_from(result.line.move[0]) != result.best_from) out("ERROR from(in Iterative_Deepening)\n");
+    if (move_to(result.line.move[0]) != result.best_to) out("ERROR to(in Iterative_Deepening)\n");
 }
 
-void iterative_deepening(Board* bitboard, const SearchPlan& plan, const SearchIo& io) {
+void iterative_deepening(SearchContext& ctx, Game& game, Hash& table, SearchHooks& hooks, const TimeManager& time) {
+    Board* const bitboard = &game.board;
     bitboard->value_white_material = count_material_white(bitboard);
     bitboard->value_black_material = count_material_black(bitboard);
     const int material_at_start = material_balance(bitboard);
-    compute_hash_key(bitboard);
+    compute_hash_key(bitboard, game.keys);
     const u64 key_at_start = bitboard->hash_key;
 
-    start_search_state(key_at_start, plan.deadline);
-    start_polling(io);
-    SearchState& s = search_state;
-    if (plan.budget) s.time_limit = *plan.budget * ITERATION_LIMIT_FACTOR;
+    start_search(ctx, game, table, hooks, time, key_at_start);
+    start_polling(ctx);
+    SearchState& s = ctx.state;
+    const PV_line& line = ctx.result.line;
 
     bool searched = false;
-    for (u8 depth = 1; depth <= plan.depth && depth <= MAX_ITERATION_DEPTH && !s.stop_search; ++depth) {
+    for (u8 depth = 1; depth <= ctx.time.depth_limit() && !s.stop; ++depth) {
         s.nodes_root = 0;
         s.nodes = 0;
-        s.iteration_start = platform::clock_ms();
-        const int score = bitboard->colour_move == WHITE ? root<WHITE>(bitboard, depth, io) : root<BLACK>(bitboard, depth, io);
-        s.clock_now = platform::clock_ms();
-        const double elapsed = elapsed_seconds();
+        ctx.time.start_iteration(platform::clock_ms());
+        const int score = bitboard->colour_move == WHITE ? root<WHITE>(ctx, depth) : root<BLACK>(ctx, depth);
+        const i64 now = platform::clock_ms();
+        const double elapsed = ctx.time.iteration_seconds(now);
         searched = true;
         test_deepening(bitboard, material_at_start, key_at_start);
         // An iteration cut short can leave moves of abandoned subtrees in its line: the line
         // is shown only as far as its moves are legal one after another. Its score, depth
         // and counts are shown as they are.
-        const u8 shown = s.stop_search ? u8(legal_prefix(bitboard, PV_search.move, PV_search.length)) : PV_search.length;
-        io.report_iteration(PV_search, shown, bitboard->colour_move, s.nodes + s.nodes_root, depth, score, elapsed);
+        const u8 shown = s.stop ? u8(legal_prefix(bitboard, line.move, line.length)) : line.length;
+        hooks.report_iteration({.line = line,
+                                .shown = shown,
+                                .colour = bitboard->colour_move,
+                                .nodes = s.nodes + s.nodes_root,
+                                .raw_nodes = s.raw_nodes,
+                                .depth = depth,
+                                .score = score,
+                                .elapsed = elapsed});
         if (score > MATE_THRESHOLD || score < -MATE_THRESHOLD) break;
-        if (plan.budget && elapsed > *plan.budget && depth >= BUDGET_MIN_DEPTH) break;
-        if (deadline_passed(s.clock_now)) break;
+        if (!ctx.time.may_start_another_iteration(depth, elapsed, now)) break;
     }
-    io.report_bestmove(bitboard, PV_search, searched);
-    test_after_search(bitboard, key_at_start);
+    hooks.report_bestmove(bitboard, line, searched);
+    test_after_search(bitboard, ctx.result, key_at_start);
     out_flush();
 }

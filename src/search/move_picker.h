@@ -33,8 +33,7 @@ public:
     // the list holds it. A killer counts only when it is among the quiet moves: the first
     // heads them, the second follows the head (and stays first when, without the first
     // killer, it sorts first anyway).
-    MovePicker(MoveList& list, Move table_move, Move killer_1, Move killer_2)
-        : list_(list), end_(list.capture_count) {
+    MovePicker(MoveList& list, Move table_move, Move killer_1, Move killer_2) : list_(list), end_(list.capture_count) {
         for (int k = 0; k < list.move_count; ++k) {
             const Move m = list.moves[k];
             if (m == table_move) table_move_ = m;
@@ -51,9 +50,7 @@ public:
         for (;;) {
             Move m = 0;
             switch (stage_) {
-            case Stage::table:
-                stage_ = Stage::captures;
-                return table_move_;
+            case Stage::table: stage_ = Stage::captures; return table_move_;
             case Stage::captures:
                 if (next_ == end_) {
                     stage_ = Stage::quiet_head;

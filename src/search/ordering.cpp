@@ -9,25 +9,11 @@ void exchange_sort(MoveList& list, int begin, int end) {
         if (!exchange_pass(list, i, end)) return;
 }
 
-void bring_forward(MoveList& list, int slot, Move killer) {
-    for (int i = slot; i < list.move_count; ++i)
-        if (list.moves[i] == killer) {
-            move_to_slot(list, i, slot);
-            return;
-        }
-}
-
 }  // namespace
 
 void sort_captures(MoveList& list) { exchange_sort(list, 0, list.capture_count); }
 
 void sort_quiets(MoveList& list) { exchange_sort(list, list.capture_count, list.move_count); }
-
-// k2 goes to the second quiet slot whether or not k1 was found.
-void killers_to_front(MoveList& list, u8 start, Move k1, Move k2) {
-    if (k1 != 0) bring_forward(list, start, k1);
-    if (k2 != 0) bring_forward(list, start + 1, k2);
-}
 
 void update_killers(PlyState& ply_state, Move m) {
     if (ply_state.killer_1 != m) {
@@ -37,7 +23,7 @@ void update_killers(PlyState& ply_state, Move m) {
 }
 
 template <u8 Us>
-void update_history(Move m, u8 horizon, u8 ply) {
+void update_history(OrderingTables& ordering, Move m, u8 horizon, u8 ply) {
     const u8 depth = u8(horizon - ply);  // the node's remaining depth, before any extension
     QuietScores& table = ordering.history[Us];
     i32& entry = table[move_piece(m)][move_to(m)];
@@ -47,5 +33,5 @@ void update_history(Move m, u8 horizon, u8 ply) {
             for (i32& value : piece) value /= 2;
 }
 
-template void update_history<WHITE>(Move, u8, u8);
-template void update_history<BLACK>(Move, u8, u8);
+template void update_history<WHITE>(OrderingTables&, Move, u8, u8);
+template void update_history<BLACK>(OrderingTables&, Move, u8, u8);

@@ -1,16 +1,12 @@
 // The search's look at the outside world. White inner nodes call poll_input at their entry;
-// most calls only count, and every POLL_INTERVAL + 1 calls it looks at the waiting input
-// (through the program's look_at_input) and at the clock.
+// most calls only count, and every look_intervals.inner_nodes + 1 calls it looks at the
+// waiting input (through the hooks' look_at_input) and at the clock.
 #pragma once
 
 #include "ground/types.h"
-#include "search/search_io.h"
-#include "search/search_state.h"
 
 constexpr u16 POLL_INTERVAL = 50000;
 
-// Time kept in hand before the deadline for winding the search down and writing "bestmove".
-constexpr i64 DEADLINE_MARGIN_MS = 15;
 // Between two input checks the deadline alone is looked at every this many calls: input
 // checks can lie far apart in time, a clock reading is cheap.
 constexpr u16 DEADLINE_CHECK_MASK = 63;
@@ -37,22 +33,29 @@ struct LookIntervals {
     u16 inner_nodes = POLL_INTERVAL;  // calls of poll_input between two looks, less one
     u32 capture_nodes = QUIESCENCE_LOOK_INTERVAL;
 };
-extern LookIntervals look_intervals;
 
-// The program's side of the input checks for the search about to start.
-void start_polling(const SearchIo& io);
+// The input checks' bookkeeping, new for each search.
+struct PollState {
+    u16 poll_counter = 0;        // calls of poll_input since the last look
+    u16 quiescence_counter = 0;  // capture-search nodes, for the deadline checks
+    u32 quiescence_run = 0;      // capture-search nodes since the last inner node
+    // The capture-only search stands pat at every node: the deadline has passed, or one of
+    // its own looks at the input found the search stopped.
+    bool quiescence_stopped = false;
+    i64 last_look = 0;           // the clock at the last look at the input (or the search's start)
+    bool input_ran_dry = false;  // a look (or the search's start) found no input waiting
+};
 
-void poll_input();
+struct SearchContext;
+
+// The input checks for the search about to start.
+void start_polling(SearchContext& ctx);
+
+void poll_input(SearchContext& ctx);
 
 // Asked at every node of the capture-only search: true once it must stand pat, after the
-// deadline or after a look of its own (see QUIESCENCE_LOOK_MASK) found the search stopped.
-bool quiescence_must_stop();
+// deadline or after a look of its own (see QUIESCENCE_LOOK_INTERVAL) found the search stopped.
+bool quiescence_must_stop(SearchContext& ctx);
 
 // Every inner node restarts the count of capture-search nodes in a row.
-inline void note_inner_node() { search_state.quiescence_run = 0; }
-
-// Seconds from iteration_start to clock_now, never below 0.01.
-double elapsed_seconds();
-
-// True when a moment `now` leaves less than the margin before the search deadline.
-bool deadline_passed(i64 now);
+inline void note_inner_node(PollState& poll) { poll.quiescence_run = 0; }

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-
-PV_line PV_search;
+#include "search/search_context.h"
 
 namespace {
 
@@ -15,12 +14,13 @@ void copy_line(PV_line& to, const PV_line& from) {
 
 }  // namespace
 
-void pv_save(PV_line& local) { copy_line(local, PV_search); }
+void pv_save(const SearchContext& ctx, PV_line& local) { copy_line(local, ctx.result.line); }
 
-void pv_restore(const PV_line& local) { copy_line(PV_search, local); }
+void pv_restore(SearchContext& ctx, const PV_line& local) { copy_line(ctx.result.line, local); }
 
-void pv_record_leaf(u8 ply, int score) {
-    for (int k = 0; k < ply; ++k) PV_search.move[k] = path[k].move;
-    PV_search.score_move = score;
-    PV_search.length = ply;
+void pv_record_leaf(SearchContext& ctx, u8 ply, int score) {
+    PV_line& line = ctx.result.line;
+    for (int k = 0; k < ply; ++k) line.move[k] = ctx.state.path[k].move;
+    line.score_move = score;
+    line.length = ply;
 }

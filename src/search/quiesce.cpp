@@ -7,7 +7,7 @@
 #include "search/poll.h"
 #include "search/pv.h"
 #include "search/score.h"
-#include "search/search_state.h"
+#include "search/search_context.h"
 
 namespace {
 
@@ -28,18 +28,19 @@ constexpr DeltaStep delta_steps[] = {
 }  // namespace
 
 template <u8 Us>
-int quiesce(Board* bitboard, int alpha, int beta, u8 ply, bool pv_node) {
+int quiesce(SearchContext& ctx, int alpha, int beta, u8 ply, bool pv_node) {
     constexpr u8 Them = Us ^ 1;
+    Board* const bitboard = ctx.board;
     // The side's own bound moves (alpha for White, beta for Black); the other one cuts off.
     int& own_bound = Us == WHITE ? alpha : beta;
     const int& cut_bound = Us == WHITE ? beta : alpha;
 
-    ++search_state.raw_nodes;
+    ++ctx.state.raw_nodes;
     const int stand = static_score(bitboard);
     // The per-ply records end at MAX_PLY: a line this long is scored where it stands, and so
     // is every position once the capture search must stop.
-    if (ply >= MAX_PLY || quiescence_must_stop()) {
-        if (pv_node && alpha < stand && stand < beta) pv_record_leaf(ply, stand);
+    if (ply >= MAX_PLY || quiescence_must_stop(ctx)) {
+        if (pv_node && alpha < stand && stand < beta) pv_record_leaf(ctx, ply, stand);
         return stand;
     }
 
@@ -68,23 +69,23 @@ int quiesce(Board* bitboard, int alpha, int beta, u8 ply, bool pv_node) {
     MovePicker picker(list, 0, 0, 0);
 
     PV_line line;
-    UndoRecord& undo = path[ply].undo;
+    PlyState& here = ctx.state.path[ply];
     for (Move m; (m = picker.next()) != 0;) {
-        make_move<Us>(bitboard, m, undo);
-        if (pv_node) path[ply].move = m;
+        make_move<Us>(bitboard, m, here.undo);
+        if (pv_node) here.move = m;
         if (move_captured(m) == PIECE_KING) {
             const int v = mated_score(Them, ply);
-            unmake_move<Us>(bitboard, m, undo);
-            if (pv_node) pv_record_leaf(ply, v);  // the king capture itself is not part of the line
+            unmake_move<Us>(bitboard, m, here.undo);
+            if (pv_node) pv_record_leaf(ctx, ply, v);  // the king capture itself is not part of the line
             return v;
         }
-        const int v = quiesce<Them>(bitboard, alpha, beta, u8(ply + 1), pv_node);
-        unmake_move<Us>(bitboard, m, undo);
+        const int v = quiesce<Them>(ctx, alpha, beta, u8(ply + 1), pv_node);
+        unmake_move<Us>(bitboard, m, here.undo);
         if (better<Us>(v, best)) {
             if (better<Us>(v, own_bound)) {
                 if (!better<Us>(cut_bound, v)) return v;
                 own_bound = v;
-                if (pv_node) pv_save(line);
+                if (pv_node) pv_save(ctx, line);
                 alpha_raised = true;
             }
             best = v;
@@ -93,12 +94,12 @@ int quiesce(Board* bitboard, int alpha, int beta, u8 ply, bool pv_node) {
 
     if (alpha_raised && pv_node) {
         if (best == stand)
-            pv_record_leaf(ply, stand);
+            pv_record_leaf(ctx, ply, stand);
         else
-            pv_restore(line);
+            pv_restore(ctx, line);
     }
     return best;
 }
 
-template int quiesce<WHITE>(Board*, int, int, u8, bool);
-template int quiesce<BLACK>(Board*, int, int, u8, bool);
+template int quiesce<WHITE>(SearchContext&, int, int, u8, bool);
+template int quiesce<BLACK>(SearchContext&, int, int, u8, bool);

@@ -3,6 +3,10 @@
 // as proof that the previous move was illegal. No table, no repetition test, no node count.
 #pragma once
 
-#include "board/board.h"
+#include "ground/types.h"
 
-template <u8 Us> int quiesce(Board* bitboard, int alpha, int beta, u8 ply, bool pv_node);
+struct SearchContext;
+
+// A node at `ply`; pv_node: it keeps the principal variation (and so do all below it).
+template <u8 Us>
+int quiesce(SearchContext& ctx, int alpha, int beta, u8 ply, bool pv_node);

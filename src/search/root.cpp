@@ -3,26 +3,25 @@
 #include "ground/output.h"
 #include "hash/hash.h"
 #include "move/legal_by_making.h"
-#include "move/make_move.h"
-#include "move/move_key.h"
-#include "move/unmake_move.h"
 #include "movegen/all_moves.h"
 #include "movegen/king_check.h"
 #include "movegen/legality.h"
-#include "search/alpha_beta.h"
+#include "search/move_step.h"
 #include "search/ordering.h"
 #include "search/pv.h"
 #include "search/score.h"
-#include "search/search_state.h"
+#include "search/search_context.h"
 
-u8 best_from;
-u8 best_to;
-
+// The root differs from an inner node before and after its move loop: no stop test but at
+// entry, no input poll, repetition test, table score, static cut-off or null move, every
+// move ordered up front without killers, progress reported per move, and the result stored
+// with a bound type of its own. The loop's step is the inner nodes' own.
 template <u8 Us>
-int root(Board* bitboard, u8 depth, const SearchIo& io) {
-    constexpr u8 Them = Us ^ 1;
-    SearchState& s = search_state;
-    if (s.stop_search) return 0;
+int root(SearchContext& ctx, u8 depth) {
+    Board* const bitboard = ctx.board;
+    SearchState& s = ctx.state;
+    RootResult& result = ctx.result;
+    if (s.stop) return 0;
     ++s.raw_nodes;
 
     // White raises alpha against an open beta; Black lowers beta against an open alpha.
@@ -32,89 +31,44 @@ int root(Board* bitboard, u8 depth, const SearchIo& io) {
     u8 best_index = 0, move_number = 1;
     bool alpha_raised = false, legal_found = false;
     const u64 key = bitboard->hash_key;
-    PlyState& here = path[0];
+    PlyState& here = s.path[0];
 
     MoveList list;
-    generate_all_moves<Us>(list, bitboard, ordering.history[Us]);
+    generate_all_moves<Us>(list, bitboard, s.ordering.history[Us]);
     sort_captures(list);
     sort_quiets(list);
-    transposition_table.look_hash_move(list, key);
+    ctx.table->look_hash_move(list, key);
 
     Board test;
     save_test_board(bitboard, test);
-    s.null_move_enabled = true;
     PV_line PV_best_point;
 
-    // Windows in White's sense: the full one keeps the root's moving bound, the null one
-    // sits at it.
-    auto full = [&](int& a, int& b) {
-        a = Us == WHITE ? bound : open_bound;
-        b = Us == WHITE ? open_bound : bound;
-    };
-    auto null = [&](int& a, int& b) {
-        a = null_alpha<Us>(bound, bound);
-        b = null_beta<Us>(bound, bound);
-    };
-
+    const Node node{.horizon = depth, .ply = 0, .pv = true};
     const KingSafety safety = king_safety<Us>(bitboard);
     for (u8 i = 0; i < list.move_count; ++i) {
         const Move m = list.moves[i];
         if (!is_legal<Us>(bitboard, safety, m, [&] { return legal_by_making<Us>(bitboard, m, here.undo); })) continue;
-        make_move<Us>(bitboard, m, here.undo);
-        ++s.nodes_root;
         legal_found = true;
-
-        u8 child_horizon = depth;
-        bool child_check = false;
-        if (king_attacked<Them>(bitboard)) {
-            child_check = true;
-            child_horizon = u8(depth + 1);
-        }
-        const int t = move_type(m);
-        io.report_currmove(m, move_number, depth);
-        hash_key_after_move<Us>(bitboard, m, here.undo);
-        here.move = m;
-        path[1].key = bitboard->hash_key;
-
-        int alpha, beta, v;
-        if (i == 0) {
-            full(alpha, beta);
-            v = search<Them>(bitboard, alpha, beta, child_horizon, 1, t, true, child_check, false);
-        } else {
-            bool settled = false;
-            if (t == MOVE_QUIET && !child_check && child_horizon >= LATE_MOVE_MIN_DEPTH) {
-                null(alpha, beta);
-                v = search<Them>(bitboard, alpha, beta, u8(child_horizon - 1), 1, t, false, false, false);
-                settled = !better<Us>(v, bound);
-            }
-            if (!settled) {
-                null(alpha, beta);
-                v = search<Them>(bitboard, alpha, beta, child_horizon, 1, t, false, child_check, false);
-                if (better<Us>(v, bound)) {
-                    full(alpha, beta);
-                    v = search<Them>(bitboard, alpha, beta, child_horizon, 1, t, true, child_check, false);
-                }
-            }
-        }
-
-        unmake_move<Us>(bitboard, m, here.undo);
-        bitboard->hash_key = key;
+        ctx.hooks->report_currmove(m, move_number, depth);
+        // The full window keeps the root's moving bound against the open one.
+        const Window window = Us == WHITE ? Window{bound, open_bound} : Window{open_bound, bound};
+        const int v = search_move<Us>(ctx, node, window, m, i == 0, key, s.nodes_root);
 
         if (better<Us>(v, best)) {
             best = v;
             best_index = i;
-            best_from = u8(move_from(m));
-            best_to = u8(move_to(m));
+            result.best_from = u8(move_from(m));
+            result.best_to = u8(move_to(m));
             if (better<Us>(v, bound)) {
                 bound = v;
                 alpha_raised = true;
-                pv_save(PV_best_point);
-                if (v != PV_search.score_move) out(Us == WHITE ? "ERROR white value \n" : "ERROR black value \n");
+                pv_save(ctx, PV_best_point);
+                if (v != result.line.score_move) out(Us == WHITE ? "ERROR white value \n" : "ERROR black value \n");
             }
         }
-        if (!s.stop_search) {
+        if (!s.stop) {
             ++move_number;
-            io.report_root_move(best, depth, Us, PV_best_point, s.nodes_root);
+            ctx.hooks->report_root_move(best, depth, Us, PV_best_point, s.nodes_root);
         }
     }
 
@@ -122,17 +76,18 @@ int root(Board* bitboard, u8 depth, const SearchIo& io) {
 
     if (!legal_found) {
         const int score = king_attacked<Us>(bitboard) ? (Us == WHITE ? -SCORE_MATE : SCORE_MATE) : 0;
-        PV_search.score_move = score;
-        PV_search.length = 0;
+        result.line.score_move = score;
+        result.line.length = 0;
         return score;
     }
-    if (alpha_raised) pv_restore(PV_best_point);
+    if (alpha_raised) pv_restore(ctx, PV_best_point);
 
-    const u32 slot = transposition_table.slot_of(key);
-    transposition_table.save_best_hash_move(slot, depth, list.moves[best_index], Hash::key_high(key));
-    transposition_table.save_best_hash_score(slot, depth, Hash::key_high(key), best, SCORE_TYPE_NOT_RAISED);
+    Hash& table = *ctx.table;
+    const u32 slot = table.slot_of(key);
+    table.save_best_hash_move(slot, depth, list.moves[best_index], Hash::key_high(key));
+    table.save_best_hash_score(slot, depth, Hash::key_high(key), best, SCORE_TYPE_NOT_RAISED);
     return best;
 }
 
-template int root<WHITE>(Board*, u8, const SearchIo&);
-template int root<BLACK>(Board*, u8, const SearchIo&);
+template int root<WHITE>(SearchContext&, u8);
+template int root<BLACK>(SearchContext&, u8);

@@ -1,14 +1,11 @@
 // One iteration at the root: every legal move searched to depth d with the full window,
-// progress reported per move, the iteration's line left in PV_search and its best move
-// stored for the next iteration. Returns the score (White's point of view).
+// progress reported per move, the iteration's line left in the context's result and its best
+// move stored for the next iteration. Returns the score (White's point of view).
 #pragma once
 
-#include "board/board.h"
-#include "search/search_io.h"
+#include "ground/types.h"
 
-template <u8 Us> int root(Board* bitboard, u8 depth, const SearchIo& io);
+struct SearchContext;
 
-// Squares of the root's best move so far. They outlive the search, like PV_search, for the
-// driver's final check of the two against each other.
-extern u8 best_from;
-extern u8 best_to;
+template <u8 Us>
+int root(SearchContext& ctx, u8 depth);

@@ -19,9 +19,18 @@ constexpr int mated_score(u8 side, int ply) { return side == WHITE ? (ply - 1000
 inline int static_score(const Board* bitboard) { return evaluate(bitboard) + material_balance(bitboard); }
 
 // "a improves on b" for the side Us to move.
-template <u8 Us> constexpr bool better(int a, int b) { return Us == WHITE ? a > b : a < b; }
+template <u8 Us>
+constexpr bool better(int a, int b) {
+    return Us == WHITE ? a > b : a < b;
+}
 
 // The side's one-point window at its own bound: (alpha, alpha + 1) for White,
 // (beta - 1, beta) for Black.
-template <u8 Us> constexpr int null_alpha(int alpha, int beta) { return Us == WHITE ? alpha : beta - 1; }
-template <u8 Us> constexpr int null_beta(int alpha, int beta) { return Us == WHITE ? alpha + 1 : beta; }
+template <u8 Us>
+constexpr int null_alpha(int alpha, int beta) {
+    return Us == WHITE ? alpha : beta - 1;
+}
+template <u8 Us>
+constexpr int null_beta(int alpha, int beta) {
+    return Us == WHITE ? alpha + 1 : beta;
+}

@@ -1,16 +1,14 @@
 #include "uci/bench.h"
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "ground/output.h"
-#include "search/iterative_deepening.h"
-#include "search/search_state.h"
+#include "ground/platform.h"
+#include "search/time_manager.h"
 #include "uci/command_loop.h"
-#include "uci/go.h"
+#include "uci/engine.h"
 
 namespace {
 
@@ -48,19 +46,41 @@ constexpr const char* positions[] = {
     "8/8/8/4k3/8/8/2Q5/4K3 w - - 0 1",
 };
 
-// Sums the node counts of the iteration lines ("info  nps ... nodes N pv ...").
-unsigned long long iteration_nodes(std::string_view output) {
-    unsigned long long total = 0;
-    for (std::size_t at = 0; at < output.size();) {
-        const std::size_t end = std::min(output.find('\n', at), output.size());
-        const std::string_view line = output.substr(at, end - at);
-        at = end + 1;
-        if (!line.starts_with("info  nps ")) continue;
-        const std::size_t nodes = line.find(" nodes ");
-        if (nodes != std::string_view::npos) total += std::strtoull(line.data() + nodes + 7, nullptr, 10);
+// The engine with hooks of its own: its searches write nothing, never look at the input, and
+// keep the counts their iterations report.
+class BenchEngine final : public Engine {
+public:
+    u64 nodes = 0;      // the iterations' node counts, summed
+    u64 raw_nodes = 0;  // the search's count of every position it entered, at its last report
+
+    bool look_at_input() override { return false; }
+    void report_currmove(Move, u8, u8) override {}
+    void report_root_move(i32, u8, u8, const PV_line&, u64) override {}
+    void report_iteration(const IterationReport& report) override {
+        nodes += report.nodes;
+        raw_nodes = report.raw_nodes;
     }
-    return total;
+    void report_bestmove(Board*, const PV_line&, bool) override {}
+};
+
+// `text` in a field of `width`, on the left or on the right.
+void out_left(std::string_view text, std::size_t width) {
+    out(text);
+    if (text.size() < width) out(std::string(width - text.size(), ' '));
 }
+
+void out_right(std::string_view text, std::size_t width) {
+    if (text.size() < width) out(std::string(width - text.size(), ' '));
+    out(text);
+}
+
+// Milliseconds as seconds with three decimals.
+std::string seconds_text(i64 ms) {
+    const std::string thousandths = std::to_string(1000 + ms % 1000);
+    return std::to_string(ms / 1000) + "." + thousandths.substr(1);
+}
+
+u64 per_second(u64 count, i64 ms) { return count * 1000 / u64(ms > 0 ? ms : 1); }
 
 }  // namespace
 
@@ -74,37 +94,40 @@ std::optional<int> parse_bench_depth(const char* text) {
 
 int run_bench(int depth) {
     init_engine_tables();
-    std::string output;
-    output_capture(&output);
-    dispatch_command("uci");
-    // The searches run to their depth whatever the program's standard input holds: a waiting
-    // line or its end would otherwise stop one at its first input check.
-    const SearchIo engine_io = go_search_io;
-    go_search_io.look_at_input = [] {};
-
-    unsigned long long total_nodes = 0, raw_nodes = 0;
-    double total_seconds = 0;
+    const auto engine = std::make_unique<BenchEngine>();
+    engine->new_keys_and_table();
+    u64 total_nodes = 0, total_raw_nodes = 0;
+    i64 total_ms = 0;
     int index = 0;
     for (const char* fen : positions) {
-        output.clear();
-        dispatch_command("ucinewgame");
-        dispatch_command(std::string("position fen ") + fen);
-        const auto start = std::chrono::steady_clock::now();
-        dispatch_command("go depth " + std::to_string(depth));
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const unsigned long long n = iteration_nodes(output);
-        total_nodes += n;
-        raw_nodes += search_state.raw_nodes;
-        total_seconds += seconds;
-        std::printf("%2d %-72s nodes %12llu  time %8.3f s\n", ++index, fen, n, seconds);
+        engine->nodes = engine->raw_nodes = 0;
+        engine->dispatch("ucinewgame");
+        engine->dispatch(std::string("position fen ") + fen);
+        const i64 start = platform::clock_ms();
+        engine->dispatch("go depth " + std::to_string(depth));
+        const i64 ms = platform::clock_ms() - start;
+        total_nodes += engine->nodes;
+        total_raw_nodes += engine->raw_nodes;
+        total_ms += ms;
+        out_right(std::to_string(++index), 2);
+        out(" ");
+        out_left(fen, 72);
+        out(" nodes ");
+        out_right(std::to_string(engine->nodes), 12);
+        out("  time ");
+        out_right(seconds_text(ms), 8);
+        out(" s\n");
+        out_flush();
     }
-    output_capture(nullptr);
-    go_search_io = engine_io;
-    const double seconds = total_seconds > 0 ? total_seconds : 1e-9;
-    std::printf("Raw nodes: %llu\n", raw_nodes);
-    std::printf("Raw nodes/second: %.0f\n", double(raw_nodes) / seconds);
-    std::printf("Nodes searched: %llu\n", total_nodes);
-    std::printf("Nodes/second: %.0f\n", double(total_nodes) / seconds);
-    std::fflush(stdout);
+    out("Raw nodes: ");
+    out_uint(total_raw_nodes);
+    out("\nRaw nodes/second: ");
+    out_uint(per_second(total_raw_nodes, total_ms));
+    out("\nNodes searched: ");
+    out_uint(total_nodes);
+    out("\nNodes/second: ");
+    out_uint(per_second(total_nodes, total_ms));
+    out("\n");
+    out_flush();
     return 0;
 }

@@ -13,5 +13,6 @@ std::optional<int> parse_bench_depth(const char* text);
 
 // Prints one line per position, then "Raw nodes: N", "Raw nodes/second: R" (every position
 // the search entered) and, last, "Nodes searched: N" and "Nodes/second: R" (the node counts
-// of the iteration lines). Writes to standard output; returns the process's exit status.
+// the iterations report). The searches never look at standard input. Returns the process's
+// exit status.
 int run_bench(int depth);

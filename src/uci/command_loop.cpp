@@ -2,15 +2,12 @@
 
 #include <string>
 
-#include "board/board.h"
-#include "board/position_key.h"
+#include "eval/evaluate.h"
 #include "ground/line_reader.h"
 #include "ground/output.h"
 #include "ground/platform.h"
-#include "eval/evaluate.h"
-#include "hash/hash.h"
 #include "movegen/attacks.h"
-#include "uci/engine_exit.h"
+#include "uci/engine.h"
 #include "uci/go.h"
 #include "uci/number.h"
 #include "uci/position_command.h"
@@ -19,18 +16,14 @@ namespace {
 
 char command_line[LINE_BUFFER_SIZE];
 
-void uci_command() {
-    out("id name Orvex_m1_5_Beta_20_10_2011\n");
-    out("id author Quorvath Selvin\n");
-    out("option name Hash type spin default 1 min 1 max 1024\n");
-    init_zobrist_keys();
-    transposition_table.create_hash_table();
-    transposition_table.clear_hash_table();
-    transposition_table.set_age(0);
-    out("uciok \n");
-}
-
 }  // namespace
+
+void Engine::new_keys_and_table() {
+    game.keys.generate();
+    table.create_hash_table();
+    table.clear_hash_table();
+    table.set_age(0);
+}
 
 u16 parse_hash_value(std::string_view line) {
     const std::size_t at = line.find("Hash value");
@@ -38,27 +31,31 @@ u16 parse_hash_value(std::string_view line) {
     return u16(read_number(line.substr(at + 11)));
 }
 
-void dispatch_command(std::string_view line) {
+void Engine::dispatch(std::string_view line) {
     if (line.starts_with("ucinewgame")) {
-        transposition_table.set_age(0);
-        transposition_table.clear_hash_table();
+        table.set_age(0);
+        table.clear_hash_table();
     } else if (line.starts_with("uci")) {
-        uci_command();
+        out("id name Orvex_m1_5_Beta_20_10_2011\n");
+        out("id author Quorvath Selvin\n");
+        out("option name Hash type spin default 1 min 1 max 1024\n");
+        new_keys_and_table();
+        out("uciok \n");
     } else if (line.starts_with("setoption")) {
         const u16 megabytes = parse_hash_value(line);
         if (megabytes != 0) {
-            transposition_table.resize_hash_table(megabytes);
-            transposition_table.clear_hash_table();
+            table.resize_hash_table(megabytes);
+            table.clear_hash_table();
         }
     } else if (line.starts_with("isready")) {
         out("readyok \n\n");
     } else if (line.starts_with("position")) {
-        clear_board(&board);
-        position_command(line);
+        clear_board(&game.board);
+        position_command(game, line);
     } else if (line.starts_with("go")) {
-        go_command(line);
+        go_command(*this, line);
     } else if (line.starts_with("quit")) {
-        exit_engine("");
+        exit("");
     } else {
         out("WARNING ! Unknown command\n");
     }
@@ -73,10 +70,11 @@ void init_engine_tables() {
 int command_loop() {
     platform::start();
     init_engine_tables();
+    Engine engine;
     while (read_line(command_line)) {
         // Each handler gets its own copy of the line, up to the first zero byte.
         const std::string line(command_line);
-        dispatch_command(line);
+        engine.dispatch(line);
     }
     out_flush();
     return 0;

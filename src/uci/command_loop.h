@@ -5,15 +5,13 @@
 
 #include "ground/types.h"
 
-// Builds the attack tables, then reads and dispatches lines until the input ends (returns 0).
+// Builds the attack tables, then reads lines and dispatches them to one engine until the
+// input ends (returns 0).
 int command_loop();
 
-// The start-up work of the command loop, for programs that dispatch lines themselves: the
+// The start-up work of the command loop, for programs that run an engine themselves: the
 // attack tables built and the evaluation's caches laid out, once.
 void init_engine_tables();
-
-// Runs the handler of one line; a command is recognised by the beginning of the line.
-void dispatch_command(std::string_view line);
 
 // The size asked for by "... Hash value N", as its low 16 bits; 0 when the line gives none.
 u16 parse_hash_value(std::string_view line);

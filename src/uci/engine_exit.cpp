@@ -1,14 +1,13 @@
-#include "uci/engine_exit.h"
-
+// How the engine ends itself on "quit" and when a "go" gives no usable limit.
 #include "ground/output.h"
 #include "ground/process_exit.h"
-#include "hash/hash.h"
+#include "uci/engine.h"
 
-void exit_engine(std::string_view message) {
+void Engine::exit(std::string_view message) {
     if (!message.empty()) {
         out(message);
         out("\n");
     }
-    transposition_table.free_hash_table();
+    table.free_hash_table();
     end_process(1);
 }

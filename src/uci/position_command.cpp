@@ -1,14 +1,11 @@
 #include "uci/position_command.h"
 
-#include "board/board.h"
 #include "board/fen.h"
-#include "board/game_history.h"
-#include "board/position_key.h"
 #include "ground/output.h"
 #include "move/make_move.h"
 #include "movegen/all_moves.h"
 
-void apply_move_text(const char (&move_text)[6]) {
+void apply_move_text(Board& board, const char (&move_text)[6]) {
     // Squares in byte arithmetic: a character outside a-h or 1-8 gives a square off the board.
     const u8 from = u8(8 * u8(rank_index(move_text[2])) + u8(file_index(move_text[1])));
     const u8 to = u8(8 * u8(rank_index(move_text[4])) + u8(file_index(move_text[3])));
@@ -46,10 +43,11 @@ void apply_move_text(const char (&move_text)[6]) {
         make_move<BLACK>(&board, list.moves[chosen], undo);
 }
 
-void position_command(std::string_view line) {
+void position_command(Game& game, std::string_view line) {
+    Board& board = game.board;
     read_fen(&board, line.starts_with("position fen") ? line : START_POSITION_LINE);
-    compute_hash_key(&board);
-    start_game_history(board.hash_key);
+    compute_hash_key(&board, game.keys);
+    game.history.start(board.hash_key);
 
     const std::size_t moves = line.find("moves");
     if (moves == std::string_view::npos) return;
@@ -61,8 +59,8 @@ void position_command(std::string_view line) {
             move_text[5] = line[j + 4];
             ++j;
         }
-        apply_move_text(move_text);
-        compute_hash_key(&board);
-        record_game_position(board.hash_key);
+        apply_move_text(board, move_text);
+        compute_hash_key(&board, game.keys);
+        game.history.record(board.hash_key);
     }
 }

@@ -1,13 +1,15 @@
-// The "position" command: sets up the FEN text (or the initial position) on the board, plays
-// the listed moves and records the key of every position of the game for repetition
+// The "position" command: sets up the FEN text (or the initial position) on the game's board,
+// plays the listed moves and records the key of every position of the game for repetition
 // detection.
 #pragma once
 
 #include <string_view>
 
-void position_command(std::string_view line);
+#include "board/game.h"
+
+void position_command(Game& game, std::string_view line);
 
 // move_text: byte 0 a blank, bytes 1..4 from-file, from-rank, to-file, to-rank, byte 5 the
 // promotion letter or 0. Plays the first generated move that matches, without a legality
 // test; writes "WARNING ! moves error" when nothing matches.
-void apply_move_text(const char (&move_text)[6]);
+void apply_move_text(Board& board, const char (&move_text)[6]);

@@ -1,15 +1,15 @@
+// What the engine tells the interface during a search: "info currmove" before each root
+// move, the root-move line after it, the iteration line, and the final "bestmove".
 #include "uci/report.h"
 
 #include "ground/output.h"
 #include "move/legal_moves.h"
 #include "search/score.h"
-
-i32 last_report_score;
-u8 last_report_depth;
+#include "uci/engine.h"
 
 void write_move(Move m, MoveSuffix suffix) { out(move_text(m, suffix)); }
 
-void report_currmove(Move move, u8 move_number, u8 depth) {
+void Engine::report_currmove(Move move, u8 move_number, u8 depth) {
     out("info currmove ");
     write_move(move, MoveSuffix::none);
     out(" currmovenumber ");
@@ -40,16 +40,16 @@ i32 wrapped_square(i32 v) { return i32(u32(v) * u32(v)); }
 
 }  // namespace
 
-void report_root_move(i32 score, u8 depth, u8 colour, const PV_line& line, u64 nodes_root) {
-    if (score == last_report_score) {
+void Engine::report_root_move(i32 score, u8 depth, u8 colour, const PV_line& line, u64 nodes_root) {
+    if (score == last_report_score_) {
         out("\n");
-        if (depth == last_report_depth) {
+        if (depth == last_report_depth_) {
             out_flush();
             return;
         }
     }
-    last_report_score = score;
-    last_report_depth = depth;
+    last_report_score_ = score;
+    last_report_depth_ = depth;
 
     out("info  depth ");
     out_int(depth);
@@ -75,19 +75,20 @@ void report_root_move(i32 score, u8 depth, u8 colour, const PV_line& line, u64 n
     out_flush();
 }
 
-void report_iteration(const PV_line& line, u8 shown, u8 colour, u64 node_total, u8 depth, i32 score, double elapsed) {
-    const auto nps = i64(double(i64(node_total)) / elapsed);
+void Engine::report_iteration(const IterationReport& report) {
+    const PV_line& line = report.line;
+    const auto nps = i64(double(i64(report.nodes)) / report.elapsed);
     out("info  nps ");
     out_int(i32(u32(u64(nps))));
     out(" depth ");
-    out_int(depth);
+    out_int(report.depth);
     out(" seldepth ");
     out_int(line.length);
-    write_score(colour == WHITE ? score : -score, line.length);
+    write_score(report.colour == WHITE ? report.score : -report.score, line.length);
     out(" nodes ");
-    out_uint(node_total);
+    out_uint(report.nodes);
     out(" pv ");
-    for (int k = 0; k < shown; ++k) {
+    for (int k = 0; k < report.shown; ++k) {
         write_move(line.move[k], MoveSuffix::promotion);
         out(" ");
     }
@@ -95,7 +96,7 @@ void report_iteration(const PV_line& line, u8 shown, u8 colour, u64 node_total, 
     out_flush();
 }
 
-void report_bestmove(Board* bitboard, const PV_line& line, bool searched) {
+void Engine::report_bestmove(Board* bitboard, const PV_line& line, bool searched) {
     Move legal[256];
     const int count = legal_moves(bitboard, legal);
     out("bestmove ");

@@ -1,11 +1,10 @@
-#include "uci/search_input.h"
-
+// The engine's side of the search's input checks: what a line that arrives during a search
+// does.
 #include <cstring>
 
 #include "ground/line_reader.h"
 #include "ground/output.h"
-#include "search/search_state.h"
-#include "uci/engine_exit.h"
+#include "uci/engine.h"
 
 namespace {
 
@@ -13,17 +12,15 @@ char poll_line[LINE_BUFFER_SIZE];
 
 }  // namespace
 
-void look_at_input() {
-    if (!input_available()) return;
-    if (!read_line(poll_line)) {
-        search_state.stop_search = true;
-    } else if (std::strcmp(poll_line, "quit") == 0) {
-        exit_engine("Orvex: quit command. I am terminated.");
-    } else if (std::strcmp(poll_line, "stop") == 0) {
-        search_state.stop_search = true;
-    } else if (std::strncmp(poll_line, "isready", 7) == 0) {
+bool Engine::look_at_input() {
+    if (!input_available()) return false;
+    if (!read_line(poll_line)) return true;
+    if (std::strcmp(poll_line, "quit") == 0) exit("Orvex: quit command. I am terminated.");
+    if (std::strcmp(poll_line, "stop") == 0) return true;
+    if (std::strncmp(poll_line, "isready", 7) == 0) {
         // Interfaces ping a thinking engine and must get the answer an idle one gives.
         out("readyok \n\n");
         out_flush();
     }
+    return false;
 }

@@ -14,15 +14,13 @@
 namespace {
 
 std::string session(const std::string& environment, const std::string& lines) {
-    return command_output("printf '" + lines + "' | " + environment + " " + test_setup.engine +
-                          "; echo \"status $?\"");
+    return command_output("printf '" + lines + "' | " + environment + " " + test_setup.engine + "; echo \"status $?\"");
 }
 
 }  // namespace
 
 TEST(WebEngine, TheLargestTableIsHadWhereTheMemoryAllowsIt) {
-    EXPECT_EQ(session("", "uci\\nsetoption name Hash value 1024\\nisready\\n"),
-              uci_reply + "readyok \n\nstatus 0\n");
+    EXPECT_EQ(session("", "uci\\nsetoption name Hash value 1024\\nisready\\n"), uci_reply + "readyok \n\nstatus 0\n");
 }
 
 TEST(WebEngine, ATableBeyondTheMemoryCeilingEndsTheEngineWithTheNoMemoryMessage) {

@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
     // end in the program would keep its input from ever ending.
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
     HANDLE input_read, input_write, output_read, output_write, errors;
-    if (!CreatePipe(&input_read, &input_write, &inherited, 0) || !CreatePipe(&output_read, &output_write, &inherited, 0))
+    if (!CreatePipe(&input_read, &input_write, &inherited, 0) ||
+        !CreatePipe(&output_read, &output_write, &inherited, 0))
         return fail("CreatePipe");
     SetHandleInformation(input_write, HANDLE_FLAG_INHERIT, 0);
     SetHandleInformation(output_read, HANDLE_FLAG_INHERIT, 0);

@@ -37,8 +37,8 @@ const std::vector<std::string> UCI_REPLY = {
 constexpr std::int64_t NEVER = std::numeric_limits<std::int64_t>::max() / 2;
 
 // Base times before a silent engine counts as hung; scaled for slow builds.
-constexpr double REPLY_TIMEOUT_MS = 30000;       // "uciok", "readyok" (a 1 GB table is cleared first)
-constexpr double AFTER_LIMIT_TIMEOUT_MS = 10000; // past a time limit, or after "stop"
+constexpr double REPLY_TIMEOUT_MS = 30000;        // "uciok", "readyok" (a 1 GB table is cleared first)
+constexpr double AFTER_LIMIT_TIMEOUT_MS = 10000;  // past a time limit, or after "stop"
 constexpr double DEPTH_SEARCH_TIMEOUT_MS = 120000;
 constexpr double EXIT_TIMEOUT_MS = 10000;
 
@@ -62,7 +62,8 @@ bool is_integer(const std::string& text) {
 long long integer(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
 
 std::string command_name(const std::string& line) {
-    static const char* known[] = {"ucinewgame", "uci", "isready", "setoption", "position", "go", "stop", "quit", "ponderhit"};
+    static const char* known[] = {"ucinewgame", "uci",  "isready", "setoption", "position",
+                                  "go",         "stop", "quit",    "ponderhit"};
     const std::string first = line.substr(0, line.find(' '));
     for (const char* k : known)
         if (first == k) return k;
@@ -179,8 +180,10 @@ int EngineSession::sync(bool zero_byte) {
     if (!usable()) return -1;
     ++isready_sent_;
     ++stats_.isready_idle;
-    if (zero_byte) send(std::string("isready\0ignored", 15));
-    else send("isready");
+    if (zero_byte)
+        send(std::string("isready\0ignored", 15));
+    else
+        send("isready");
     pump_until(now_us() + std::int64_t(timeouts_.ms(REPLY_TIMEOUT_MS) * 1000),
                [&] { return readyok_seen_ == isready_sent_ && exact_next_.empty(); });
     if (!usable()) return -1;
@@ -214,9 +217,12 @@ void EngineSession::check_line(const OutputLine& line) {
     if (message != CUT_SEARCH_MESSAGES.end()) {
         // The first two come during a search, the last two straight after its "bestmove".
         const bool after_bestmove = message - CUT_SEARCH_MESSAGES.begin() >= 2;
-        const bool allowed = after_bestmove ? after_bestmove_open_ && last_search_may_be_cut_ : searching_ && search_may_be_cut_;
-        if (allowed) ++stats_.cut_search_messages;
-        else fault("diagnostic", "'" + t + "' from a search that nothing cut short");
+        const bool allowed =
+            after_bestmove ? after_bestmove_open_ && last_search_may_be_cut_ : searching_ && search_may_be_cut_;
+        if (allowed)
+            ++stats_.cut_search_messages;
+        else
+            fault("diagnostic", "'" + t + "' from a search that nothing cut short");
         return;
     }
     // Any other line closes the place where the messages after "bestmove" may stand.
@@ -228,14 +234,18 @@ void EngineSession::check_line(const OutputLine& line) {
         return;
     }
     if (t == UCI_REPLY[0]) {
-        if (uci_owed_ == 0) fault("reply", "an answer to uci nobody sent");
-        else --uci_owed_;
+        if (uci_owed_ == 0)
+            fault("reply", "an answer to uci nobody sent");
+        else
+            --uci_owed_;
         exact_next_.assign(UCI_REPLY.begin() + 1, UCI_REPLY.end());
         return;
     }
     if (t == MOVES_ERROR) {
-        if (moves_errors_owed_ == 0) fault("reply", "a moves error for a line of legal moves");
-        else --moves_errors_owed_;
+        if (moves_errors_owed_ == 0)
+            fault("reply", "a moves error for a line of legal moves");
+        else
+            --moves_errors_owed_;
         return;
     }
     if (t == UNKNOWN_REPLY) {
@@ -247,17 +257,26 @@ void EngineSession::check_line(const OutputLine& line) {
     }
     if (searching_) {
         if (t.empty()) return;
-        if (t.rfind("info currmove ", 0) == 0) check_currmove(t);
-        else if (t.rfind("info  depth ", 0) == 0) check_root_line(t);
-        else if (t.rfind("info  nps ", 0) == 0) check_iteration(t);
-        else if (t.rfind("bestmove", 0) == 0) check_bestmove(t, line.at_us);
-        else if (t == QUIT_MESSAGE && quit_sent_) quit_message_seen_ = true;
-        else fault("report", "unexpected line during a search: '" + shown(t) + "'");
+        if (t.rfind("info currmove ", 0) == 0)
+            check_currmove(t);
+        else if (t.rfind("info  depth ", 0) == 0)
+            check_root_line(t);
+        else if (t.rfind("info  nps ", 0) == 0)
+            check_iteration(t);
+        else if (t.rfind("bestmove", 0) == 0)
+            check_bestmove(t, line.at_us);
+        else if (t == QUIT_MESSAGE && quit_sent_)
+            quit_message_seen_ = true;
+        else
+            fault("report", "unexpected line during a search: '" + shown(t) + "'");
         return;
     }
-    if (t.rfind("bestmove", 0) == 0) fault("bestmove", "a bestmove while no search runs (a second one?): '" + t + "'");
-    else if (t == QUIT_MESSAGE) fault("quit", "the quit message after the search had answered");
-    else fault("report", "unexpected line while idle: '" + shown(t) + "'");
+    if (t.rfind("bestmove", 0) == 0)
+        fault("bestmove", "a bestmove while no search runs (a second one?): '" + t + "'");
+    else if (t == QUIT_MESSAGE)
+        fault("quit", "the quit message after the search had answered");
+    else
+        fault("report", "unexpected line while idle: '" + shown(t) + "'");
 }
 
 void EngineSession::check_currmove(const std::string& t) {
@@ -269,12 +288,14 @@ void EngineSession::check_currmove(const std::string& t) {
         fault("report", "malformed currmove line: '" + shown(t) + "'");
         return;
     }
-    if (plan_->trusted && std::none_of(legal.begin(), legal.end(), [&](const LegalMove& m) { return m.squares == w[2]; }))
+    if (plan_->trusted &&
+        std::none_of(legal.begin(), legal.end(), [&](const LegalMove& m) { return m.squares == w[2]; }))
         fault("report", "currmove names an illegal move: '" + t + "'");
     if (plan_->trusted && (integer(w[4]) < 1 || integer(w[4]) > long(legal.size())))
         fault("report", "currmovenumber out of range (" + std::to_string(legal.size()) + " legal moves): '" + t + "'");
     if (integer(w[6]) != next_iteration_)
-        fault("report", "currmove depth differs from the running iteration " + std::to_string(next_iteration_) + ": '" + t + "'");
+        fault("report",
+              "currmove depth differs from the running iteration " + std::to_string(next_iteration_) + ": '" + t + "'");
     if (last_iteration_mate_) fault("report", "a new iteration after a mate score: '" + t + "'");
 }
 
@@ -284,8 +305,8 @@ namespace {
 // and gives the moves.
 bool read_score_and_line(const std::vector<std::string>& w, std::size_t at, std::string& kind, long long& score,
                          std::vector<std::string>& pv) {
-    if (w.size() < at + 6 || w[at] != "score" || (w[at + 1] != "cp" && w[at + 1] != "mate") ||
-        !is_integer(w[at + 2]) || w[at + 3] != "nodes" || !is_integer(w[at + 4]) || w[at + 5] != "pv")
+    if (w.size() < at + 6 || w[at] != "score" || (w[at + 1] != "cp" && w[at + 1] != "mate") || !is_integer(w[at + 2]) ||
+        w[at + 3] != "nodes" || !is_integer(w[at + 4]) || w[at + 5] != "pv")
         return false;
     kind = w[at + 1];
     score = integer(w[at + 2]);
@@ -315,15 +336,16 @@ void EngineSession::check_root_line(const std::string& t) {
             return;
         }
         // Quiet moves, captures and castling carry one blank more than the other moves.
-        std::string rebuilt = "info  depth " + w[2] + " seldepth " + w[4] + " score " + kind + " " + w[7] + " nodes " +
-                              w[9] + " pv ";
+        std::string rebuilt =
+            "info  depth " + w[2] + " seldepth " + w[4] + " score " + kind + " " + w[7] + " nodes " + w[9] + " pv ";
         for (const LegalMove& m : played) rebuilt += m.in_root_line + " ";
         if (t != rebuilt) fault("report", "root-move line not in the reply format: '" + shown(t) + "'");
         if (integer(w[9]) < 1 || integer(w[9]) > long(view_.moves().size()))
             fault("report", "root-move nodes outside 1..legal moves: '" + t + "'");
     }
     if (integer(w[2]) != next_iteration_)
-        fault("report", "root-move depth differs from the running iteration " + std::to_string(next_iteration_) + ": '" + t + "'");
+        fault("report", "root-move depth differs from the running iteration " + std::to_string(next_iteration_) +
+                            ": '" + t + "'");
     if (integer(w[4]) != long(pv.size()) || (kind == "mate" && std::llabs(score) != long(pv.size())))
         fault("report", "seldepth or mate distance differs from the line's length: '" + t + "'");
 }
@@ -339,8 +361,8 @@ void EngineSession::check_iteration(const std::string& t) {
         fault("report", "malformed iteration line: '" + shown(t) + "'");
         return;
     }
-    std::string rebuilt = "info  nps " + w[2] + " depth " + w[4] + " seldepth " + w[6] + " score " + kind + " " +
-                          w[9] + " nodes " + w[11] + " pv ";
+    std::string rebuilt = "info  nps " + w[2] + " depth " + w[4] + " seldepth " + w[6] + " score " + kind + " " + w[9] +
+                          " nodes " + w[11] + " pv ";
     for (const std::string& m : pv) rebuilt += m + " ";
     if (t != rebuilt) fault("report", "iteration line not in the reply format: '" + shown(t) + "'");
     const std::vector<LegalMove> played = plan_->trusted ? view_.legal_prefix(pv) : std::vector<LegalMove>();
@@ -386,7 +408,8 @@ void EngineSession::check_bestmove(const std::string& t, std::int64_t at_us) {
         if (bestmove_ != "0000") fault("bestmove", "'" + t + "' where the side to move has no legal move");
         return;
     }
-    const auto found = std::find_if(legal.begin(), legal.end(), [&](const LegalMove& m) { return m.text == bestmove_; });
+    const auto found =
+        std::find_if(legal.begin(), legal.end(), [&](const LegalMove& m) { return m.text == bestmove_; });
     if (found == legal.end()) {
         fault("bestmove", "illegal '" + t + "'");
         return;
@@ -397,8 +420,9 @@ void EngineSession::check_bestmove(const std::string& t, std::int64_t at_us) {
 
     // The answer names the first move of the last reported line when that move is legal,
     // otherwise the first legal move.
-    const bool from_line = !last_iteration_pv_.empty() &&
-                           std::any_of(legal.begin(), legal.end(), [&](const LegalMove& m) { return m.text == last_iteration_pv_[0]; });
+    const bool from_line =
+        !last_iteration_pv_.empty() &&
+        std::any_of(legal.begin(), legal.end(), [&](const LegalMove& m) { return m.text == last_iteration_pv_[0]; });
     const std::string expected = from_line ? last_iteration_pv_[0] : legal[0].text;
     if (bestmove_ != expected)
         fault("report", "'" + t + "' differs from the last reported line's first move " + expected);
@@ -406,7 +430,8 @@ void EngineSession::check_bestmove(const std::string& t, std::int64_t at_us) {
     if (!interrupted_ && plan_->expected_iterations >= 0) {
         const int want = plan_->expected_iterations;
         const bool ok = want == 0 ? last_iteration_ == 0
-                                  : last_iteration_ == want || (last_iteration_mate_ && last_iteration_ >= 1 && last_iteration_ < want);
+                                  : last_iteration_ == want ||
+                                        (last_iteration_mate_ && last_iteration_ >= 1 && last_iteration_ < want);
         if (!ok)
             fault("report", "the search ended after iteration " + std::to_string(last_iteration_) + " where " +
                                 std::to_string(want) + " was due");
@@ -415,12 +440,15 @@ void EngineSession::check_bestmove(const std::string& t, std::int64_t at_us) {
 
 void EngineSession::check_settled(const char* when) {
     if (readyok_seen_ != isready_sent_)
-        fault("reply", std::string(when) + ": " + std::to_string(isready_sent_ - readyok_seen_) + " isready without readyok");
+        fault("reply",
+              std::string(when) + ": " + std::to_string(isready_sent_ - readyok_seen_) + " isready without readyok");
     if (warnings_seen_ < warnings_min_)
-        fault("reply", std::string(when) + ": " + std::to_string(warnings_min_ - warnings_seen_) + " unknown line(s) got no warning");
+        fault("reply", std::string(when) + ": " + std::to_string(warnings_min_ - warnings_seen_) +
+                           " unknown line(s) got no warning");
 }
 
-SearchOutcome EngineSession::search(const std::string& position_line, const SearchPlan& plan, bool pipelined, int moves_errors) {
+SearchOutcome EngineSession::search(const std::string& position_line, const SearchPlan& plan, bool pipelined,
+                                    int moves_errors) {
     SearchOutcome outcome;
     if (!usable()) return outcome;
     plan_ = &plan;
@@ -453,8 +481,10 @@ SearchOutcome EngineSession::search(const std::string& position_line, const Sear
     const std::int64_t end_us = go_us + std::int64_t(plan.end_after_ms * 1000);
     std::int64_t stop_us = 0;
     std::int64_t deadline = NEVER;
-    if (plan.limit_ms >= 0) deadline = go_us + std::int64_t((plan.limit_ms + timeouts_.ms(AFTER_LIMIT_TIMEOUT_MS)) * 1000);
-    else if (plan.end == SearchEnd::by_itself) deadline = go_us + std::int64_t(timeouts_.ms(DEPTH_SEARCH_TIMEOUT_MS) * 1000);
+    if (plan.limit_ms >= 0)
+        deadline = go_us + std::int64_t((plan.limit_ms + timeouts_.ms(AFTER_LIMIT_TIMEOUT_MS)) * 1000);
+    else if (plan.end == SearchEnd::by_itself)
+        deadline = go_us + std::int64_t(timeouts_.ms(DEPTH_SEARCH_TIMEOUT_MS) * 1000);
 
     while (searching_ && usable()) {
         std::int64_t event = NEVER;
@@ -492,7 +522,8 @@ SearchOutcome EngineSession::search(const std::string& position_line, const Sear
             } else {
                 if (plan.end == SearchEnd::overlong_line) {
                     ++stats_.overlong_lines;
-                    send_raw(std::string(OVERLONG_LINE, 'x') + "\n", "(" + std::to_string(OVERLONG_LINE) + " x characters)");
+                    send_raw(std::string(OVERLONG_LINE, 'x') + "\n",
+                             "(" + std::to_string(OVERLONG_LINE) + " x characters)");
                 }
                 process_.close_input();
                 note("standard input closed");
@@ -520,10 +551,14 @@ SearchOutcome EngineSession::search(const std::string& position_line, const Sear
     if (outcome.after_table_work && !interrupted_) {
         if (plan.limit_ms >= 0 || plan.remaining_ms >= 0) stats_.after_table_work.add(took);
     } else if (!interrupted_) {
-        if (plan.short_time && (plan.limit_ms >= 0 || plan.remaining_ms >= 0)) stats_.short_time_answer.add(took);
-        else if (plan.limit_ms >= 0 && plan.remaining_ms >= 0) stats_.clock_slack.add(took - plan.limit_ms);
-        else if (plan.limit_ms >= 0) stats_.movetime_slack.add(took - plan.limit_ms);
-        else stats_.depth_search_time.add(took);
+        if (plan.short_time && (plan.limit_ms >= 0 || plan.remaining_ms >= 0))
+            stats_.short_time_answer.add(took);
+        else if (plan.limit_ms >= 0 && plan.remaining_ms >= 0)
+            stats_.clock_slack.add(took - plan.limit_ms);
+        else if (plan.limit_ms >= 0)
+            stats_.movetime_slack.add(took - plan.limit_ms);
+        else
+            stats_.depth_search_time.add(took);
         if (plan.remaining_ms >= 0 && took > plan.remaining_ms) ++stats_.flag_falls;
     }
     if (stop_us != 0) {
@@ -544,8 +579,10 @@ SearchOutcome EngineSession::search(const std::string& position_line, const Sear
         outcome.answered = false;
     } else if ((plan.end == SearchEnd::end_of_input || plan.end == SearchEnd::overlong_line) && !end_sent) {
         ++stats_.eof_after_end;
-        if (plan.end == SearchEnd::overlong_line) overlong_line_idle();
-        else close_input_idle();
+        if (plan.end == SearchEnd::overlong_line)
+            overlong_line_idle();
+        else
+            close_input_idle();
         outcome.answered = false;
     }
     return outcome;
@@ -553,9 +590,12 @@ SearchOutcome EngineSession::search(const std::string& position_line, const Sear
 
 SearchOutcome EngineSession::finish_after_quit(std::int64_t quit_us) {
     expect_exit(1, quit_us, stats_.quit_to_exit);
-    if (quit_message_seen_) ++stats_.quits_in_search;
-    else if (bestmoves_this_search_ == 1) ++stats_.quits_after_end;
-    else fault("quit", "quit during a search: neither the quit message nor a bestmove");
+    if (quit_message_seen_)
+        ++stats_.quits_in_search;
+    else if (bestmoves_this_search_ == 1)
+        ++stats_.quits_after_end;
+    else
+        fault("quit", "quit during a search: neither the quit message nor a bestmove");
     return {};
 }
 
@@ -598,7 +638,8 @@ void EngineSession::expect_exit(int status, std::int64_t since_us, Samples& time
     pump_until(deadline, [] { return false; });
     process_.wait_exit(deadline);
     if (process_.running()) {
-        fault("hang", "the engine did not end " + std::to_string(timeouts_.ms(EXIT_TIMEOUT_MS)) + " ms after its end was asked for");
+        fault("hang", "the engine did not end " + std::to_string(timeouts_.ms(EXIT_TIMEOUT_MS)) +
+                          " ms after its end was asked for");
         abandon();
         return;
     }
@@ -606,12 +647,14 @@ void EngineSession::expect_exit(int status, std::int64_t since_us, Samples& time
     time_to_exit.add(double(now_us() - since_us) / 1000.0);
     const ExitState e = process_.poll_exit();
     note("exit: " + (e.exited ? "status " + std::to_string(e.code) : "signal " + std::to_string(e.signal)));
-    if (!e.exited) fault("crash", "the engine was ended by signal " + std::to_string(e.signal));
+    if (!e.exited)
+        fault("crash", "the engine was ended by signal " + std::to_string(e.signal));
     else if (status >= 0 && e.code != status)
         fault("exit-status", "exit status " + std::to_string(e.code) + " where " + std::to_string(status) + " was due");
     if (!process_.unterminated().empty())
         fault("report", "the output ends without a line feed: '" + shown(process_.unterminated()) + "'");
-    if (searching_ && !quit_message_seen_ && status != 1) fault("bestmove", "the engine ended without answering the search");
+    if (searching_ && !quit_message_seen_ && status != 1)
+        fault("bestmove", "the engine ended without answering the search");
     check_settled("at exit");
     check_error_output();
     if (faulted_) write_reproducer();
@@ -631,7 +674,8 @@ void EngineSession::abandon() {
 void EngineSession::fault(const std::string& category, const std::string& message) {
     faulted_ = true;
     if (reproducer_.empty()) {
-        reproducer_ = fault_dir_ + "/stress-fault-" + std::to_string(::getpid()) + "-" + std::to_string(++reproducer_count);
+        reproducer_ =
+            fault_dir_ + "/stress-fault-" + std::to_string(::getpid()) + "-" + std::to_string(++reproducer_count);
     }
     note("FAULT [" + category + "] " + message);
     stats_.faults.push_back({category, message, reproducer_ + ".in"});

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "child_process/child_process.h"
-#include "stress/legal_view.h"
+#include "legal_view/legal_view.h"
 #include "stress/stats.h"
 
 // How a search ends: by its own limit, "stop", "quit", the end of input, or a line too long
@@ -20,20 +20,20 @@ enum class SearchEnd { by_itself, stop, quit, end_of_input, overlong_line };
 struct LineInSearch {
     double after_ms;
     std::string text;
-    bool isready;        // answered by "readyok" whether the search or the idle loop reads it
-    bool unknown_idle;   // "WARNING ! Unknown command" if the search has ended before it is read
+    bool isready;       // answered by "readyok" whether the search or the idle loop reads it
+    bool unknown_idle;  // "WARNING ! Unknown command" if the search has ended before it is read
 };
 
 struct SearchPlan {
-    std::string kind;             // for the summary: "depth", "movetime", "clock", ...
+    std::string kind;  // for the summary: "depth", "movetime", "clock", ...
     std::string go_line;
-    int depth_limit = -1;         // highest iteration allowed (-1: 50)
-    int expected_iterations = -1; // the exact last iteration of a search that ends by itself
-    double limit_ms = -1;         // "bestmove" is due this long after "go" (-1: no time rule)
-    double remaining_ms = -1;     // the mover's clock, which must never run out
-    bool short_time = false;      // a time too short to measure an overrun against
-    bool trusted = true;          // false after a move that left a king attacked: answers are
-                                  // then checked for shape only
+    int depth_limit = -1;          // highest iteration allowed (-1: 50)
+    int expected_iterations = -1;  // the exact last iteration of a search that ends by itself
+    double limit_ms = -1;          // "bestmove" is due this long after "go" (-1: no time rule)
+    double remaining_ms = -1;      // the mover's clock, which must never run out
+    bool short_time = false;       // a time too short to measure an overrun against
+    bool trusted = true;           // false after a move that left a king attacked: answers are
+                                   // then checked for shape only
     SearchEnd end = SearchEnd::by_itself;
     double end_after_ms = 0;
     std::vector<LineInSearch> lines;
@@ -78,7 +78,8 @@ public:
 
     // Sets up the position already given to `view`, runs `plan` and checks everything.
     // `moves_errors`: how many move texts of the line match no move of the engine.
-    SearchOutcome search(const std::string& position_line, const SearchPlan& plan, bool pipelined, int moves_errors = 0);
+    SearchOutcome search(const std::string& position_line, const SearchPlan& plan, bool pipelined,
+                         int moves_errors = 0);
 
     // Ends the process while idle: "quit" (status 1), the end of input (status 0; with
     // `last_isready`, after an "isready" that no line feed ends, which is still answered),
@@ -103,7 +104,8 @@ private:
     };
 
     // Reads and checks lines until `done()` holds, the output ends or `deadline_us` passes.
-    template <class Done> void pump_until(std::int64_t deadline_us, Done done);
+    template <class Done>
+    void pump_until(std::int64_t deadline_us, Done done);
     void check_line(const OutputLine& line);
     void check_currmove(const std::string& line);
     void check_root_line(const std::string& line);
@@ -151,7 +153,8 @@ private:
     bool interrupted_ = false;
     bool search_may_be_cut_ = false;  // a stop, the end of input or a time limit may end it early
     bool last_search_may_be_cut_ = false;
-    bool after_bestmove_open_ = false;  // no line has followed the last "bestmove" yet  // "stop", "quit" or the end of input reached the engine in time
+    bool after_bestmove_open_ = false;  // no line has followed the last "bestmove" yet  // "stop", "quit" or the end of
+                                        // input reached the engine in time
     int bestmoves_this_search_ = 0;
     std::string bestmove_;
     std::int64_t bestmove_at_us_ = 0;

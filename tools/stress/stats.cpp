@@ -12,9 +12,7 @@ double Samples::quantile(double q) const {
     return sorted[std::min(at, sorted.size() - 1)];
 }
 
-double Samples::worst() const {
-    return values_.empty() ? 0.0 : *std::max_element(values_.begin(), values_.end());
-}
+double Samples::worst() const { return values_.empty() ? 0.0 : *std::max_element(values_.begin(), values_.end()); }
 
 std::string Samples::describe() const {
     if (values_.empty()) return "none";
@@ -51,26 +49,32 @@ void print_summary(const Stats& s, double wall_seconds, bool oracle_used) {
     row("stops (in search: taken / after end)",
         std::to_string(s.stops_in_search) + " (" + std::to_string(s.stops_consumed) + " / " +
             std::to_string(s.stops_after_end) + "), idle " + std::to_string(s.stops_idle));
-    row("quits (idle / in search / raced end)", std::to_string(s.quits_idle) + " / " + std::to_string(s.quits_in_search) +
-                                                    " / " + std::to_string(s.quits_after_end));
-    row("end of input (idle / in search / raced)", std::to_string(s.eof_idle) + " / " + std::to_string(s.eof_in_search) +
-                                                       " / " + std::to_string(s.eof_after_end));
+    row("quits (idle / in search / raced end)", std::to_string(s.quits_idle) + " / " +
+                                                    std::to_string(s.quits_in_search) + " / " +
+                                                    std::to_string(s.quits_after_end));
+    row("end of input (idle / in search / raced)",
+        std::to_string(s.eof_idle) + " / " + std::to_string(s.eof_in_search) + " / " + std::to_string(s.eof_after_end));
     row("  of which by an overlong line", s.overlong_lines);
-    row("positions with bad / illegal moves", std::to_string(s.moves_error_lines) + " / " + std::to_string(s.illegal_move_positions));
+    row("positions with bad / illegal moves",
+        std::to_string(s.moves_error_lines) + " / " + std::to_string(s.illegal_move_positions));
     row("isready (idle / in search)", std::to_string(s.isready_idle) + " / " + std::to_string(s.isready_in_search));
-    row("other lines in search / unknown idle", std::to_string(s.junk_in_search) + " / " + std::to_string(s.unknown_idle));
-    row("hash resizes (ignored setoptions)", std::to_string(s.hash_resizes) + " (" + std::to_string(s.hash_ignored) + ")");
+    row("other lines in search / unknown idle",
+        std::to_string(s.junk_in_search) + " / " + std::to_string(s.unknown_idle));
+    row("hash resizes (ignored setoptions)",
+        std::to_string(s.hash_resizes) + " (" + std::to_string(s.hash_ignored) + ")");
     row("resident memory checks after resizes", s.memory_checks);
     row("ucinewgame / repeated uci", std::to_string(s.ucinewgames) + " / " + std::to_string(s.uci_repeats));
-    row("bestmoves checked (0000)", std::to_string(s.bestmoves_checked) + " (" + std::to_string(s.null_bestmoves) + ")");
-    row("  castling / en passant / promotion",
-        std::to_string(s.bestmove_castling) + " / " + std::to_string(s.bestmove_en_passant) + " / " +
-            std::to_string(s.bestmove_promotion));
-    row("positions offering O-O / e.p. / =Q",
-        std::to_string(s.positions_with_castling) + " / " + std::to_string(s.positions_with_en_passant) + " / " +
-            std::to_string(s.positions_with_promotion));
-    row("info lines (currmove/root/iteration)", std::to_string(s.currmove_lines) + " / " + std::to_string(s.root_lines) +
-                                                    " / " + std::to_string(s.iteration_lines));
+    row("bestmoves checked (0000)",
+        std::to_string(s.bestmoves_checked) + " (" + std::to_string(s.null_bestmoves) + ")");
+    row("  castling / en passant / promotion", std::to_string(s.bestmove_castling) + " / " +
+                                                   std::to_string(s.bestmove_en_passant) + " / " +
+                                                   std::to_string(s.bestmove_promotion));
+    row("positions offering O-O / e.p. / =Q", std::to_string(s.positions_with_castling) + " / " +
+                                                  std::to_string(s.positions_with_en_passant) + " / " +
+                                                  std::to_string(s.positions_with_promotion));
+    row("info lines (currmove/root/iteration)", std::to_string(s.currmove_lines) + " / " +
+                                                    std::to_string(s.root_lines) + " / " +
+                                                    std::to_string(s.iteration_lines));
     row("PV moves proved legal", s.pv_moves_checked);
     row("ERROR lines of cut-short searches", s.cut_search_messages);
     row("legal lists cross-checked", oracle_used ? std::to_string(s.oracle_positions) : std::string("oracle not used"));
@@ -82,7 +86,8 @@ void print_summary(const Stats& s, double wall_seconds, bool oracle_used) {
     row("timed, right behind table work", s.after_table_work.describe());
     row("quit -> exit", s.quit_to_exit.describe());
     row("end of input -> exit", s.eof_to_exit.describe());
-    row("overruns (confirmed on re-measure)", std::to_string(s.overruns) + " (" + std::to_string(s.overruns_confirmed) + ")");
+    row("overruns (confirmed on re-measure)",
+        std::to_string(s.overruns) + " (" + std::to_string(s.overruns_confirmed) + ")");
     row("answers after the clock ran out", s.flag_falls);
     row("faults", std::uint64_t(s.faults.size()));
     std::map<std::string, int> by_category;

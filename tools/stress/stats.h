@@ -13,7 +13,7 @@ public:
     std::size_t count() const { return values_.size(); }
     double quantile(double q) const;  // q in [0, 1]; 0 when empty
     double worst() const;
-    std::string describe() const;     // "n=.. median .. p99 .. worst .. ms"
+    std::string describe() const;  // "n=.. median .. p99 .. worst .. ms"
 
 private:
     std::vector<double> values_;
@@ -51,13 +51,13 @@ struct Stats {
     std::uint64_t bestmove_castling = 0, bestmove_en_passant = 0, bestmove_promotion = 0;
 
     // Times.
-    Samples stop_latency;        // "stop" written -> "bestmove" read, stops the search took
-                                 // (not behind unsynchronised table work)
-    Samples movetime_slack;      // go->bestmove minus the move time (movetime >= 20 ms)
-    Samples clock_slack;         // go->bestmove minus (half the mover's time - 50 ms)
-    Samples short_time_answer;   // go->bestmove for move times under 20 ms and clocks under 150 ms
-    Samples depth_search_time;   // go->bestmove of depth-limited searches
-    Samples after_table_work;    // go->bestmove of timed searches sent right behind table work
+    Samples stop_latency;       // "stop" written -> "bestmove" read, stops the search took
+                                // (not behind unsynchronised table work)
+    Samples movetime_slack;     // go->bestmove minus the move time (movetime >= 20 ms)
+    Samples clock_slack;        // go->bestmove minus (half the mover's time - 50 ms)
+    Samples short_time_answer;  // go->bestmove for move times under 20 ms and clocks under 150 ms
+    Samples depth_search_time;  // go->bestmove of depth-limited searches
+    Samples after_table_work;   // go->bestmove of timed searches sent right behind table work
     Samples quit_to_exit, eof_to_exit;
     std::uint64_t overruns = 0, overruns_confirmed = 0, flag_falls = 0;
 

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "child_process/child_process.h"
+#include "legal_view/legal_view.h"
 #include "stress/engine_session.h"
-#include "stress/legal_view.h"
 #include "stress/perft_oracle.h"
 #include "stress/stats.h"
 #include "uci/command_loop.h"
@@ -64,24 +64,38 @@ bool parse_options(int argc, char** argv, Options& o) {
             if (k + 1 >= argc) throw std::invalid_argument(a + " needs a value");
             return argv[++k];
         };
-        if (a == "--searches") o.searches = std::stoull(value());
-        else if (a == "--minutes") o.minutes = std::stod(value());
-        else if (a == "--seed") { o.seed = std::stoull(value()); o.seed_given = true; }
-        else if (a == "--engine") o.engine = value();
+        if (a == "--searches")
+            o.searches = std::stoull(value());
+        else if (a == "--minutes")
+            o.minutes = std::stod(value());
+        else if (a == "--seed") {
+            o.seed = std::stoull(value());
+            o.seed_given = true;
+        } else if (a == "--engine")
+            o.engine = value();
         else if (a == "--wrapper") {
             std::istringstream in(value());
             for (std::string w; in >> w;) o.wrapper.push_back(w);
-        }
-        else if (a == "--positions") o.positions = value();
-        else if (a == "--oracle") o.oracle = value();
-        else if (a == "--timeout-scale") o.timeout_scale = std::stod(value());
-        else if (a == "--max-hash") o.max_hash = std::stoi(value());
-        else if (a == "--fault-dir") o.fault_dir = value();
-        else if (a == "--lenient-time") o.lenient_time = true;
-        else if (a == "--max-faults") o.max_faults = std::stoull(value());
-        else if (a == "--progress") o.progress_seconds = std::stod(value());
-        else if (a == "--tolerate") o.tolerated.insert(value());
-        else throw std::invalid_argument("unknown option " + a);
+        } else if (a == "--positions")
+            o.positions = value();
+        else if (a == "--oracle")
+            o.oracle = value();
+        else if (a == "--timeout-scale")
+            o.timeout_scale = std::stod(value());
+        else if (a == "--max-hash")
+            o.max_hash = std::stoi(value());
+        else if (a == "--fault-dir")
+            o.fault_dir = value();
+        else if (a == "--lenient-time")
+            o.lenient_time = true;
+        else if (a == "--max-faults")
+            o.max_faults = std::stoull(value());
+        else if (a == "--progress")
+            o.progress_seconds = std::stod(value());
+        else if (a == "--tolerate")
+            o.tolerated.insert(value());
+        else
+            throw std::invalid_argument("unknown option " + a);
     }
     return true;
 }
@@ -99,12 +113,15 @@ std::vector<std::string> load_positions(const std::string& path) {
 class Random {
 public:
     explicit Random(std::uint64_t seed) : engine_(seed) {}
-    int below(int n) { return int(engine_() % std::uint64_t(n)); }          // 0..n-1
-    int between(int lo, int hi) { return lo + below(hi - lo + 1); }          // lo..hi
+    int below(int n) { return int(engine_() % std::uint64_t(n)); }   // 0..n-1
+    int between(int lo, int hi) { return lo + below(hi - lo + 1); }  // lo..hi
     bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(engine_) < p; }
     double uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(engine_); }
     int log_uniform(int lo, int hi) { return int(std::exp(uniform(std::log(double(lo)), std::log(double(hi) + 1)))); }
-    template <class T> const T& pick(const std::vector<T>& v) { return v[std::size_t(below(int(v.size())))]; }
+    template <class T>
+    const T& pick(const std::vector<T>& v) {
+        return v[std::size_t(below(int(v.size())))];
+    }
 
 private:
     std::mt19937_64 engine_;
@@ -120,8 +137,14 @@ double disturbance_time(Random& r, double span_ms) {
 // Lines a search drops, and that the idle loop answers with a warning or silently, with
 // whether a warning is the answer.
 const std::vector<std::pair<std::string, bool>> LINES_IN_SEARCH = {
-    {"ponderhit", true}, {"stop ", true}, {"xyzzy", true}, {"", true}, {"debug on", true},
-    {"ucinewgame", false}, {"position startpos moves e2e4", false}, {"setoption name Hash value 2", false},
+    {"ponderhit", true},
+    {"stop ", true},
+    {"xyzzy", true},
+    {"", true},
+    {"debug on", true},
+    {"ucinewgame", false},
+    {"position startpos moves e2e4", false},
+    {"setoption name Hash value 2", false},
 };
 // Idle lines that are no command of the engine.
 const std::vector<std::string> UNKNOWN_LINES = {
@@ -131,9 +154,15 @@ const std::vector<std::string> UNKNOWN_LINES = {
 SearchEnd interruption(Random& r, bool must_be_interrupted) {
     const int roll = r.below(100);
     if (must_be_interrupted)
-        return roll < 90 ? SearchEnd::stop : roll < 94 ? SearchEnd::quit : roll < 98 ? SearchEnd::end_of_input : SearchEnd::overlong_line;
-    return roll < 88 ? SearchEnd::by_itself : roll < 94 ? SearchEnd::stop : roll < 97 ? SearchEnd::quit
-                                                                        : roll < 99 ? SearchEnd::end_of_input : SearchEnd::overlong_line;
+        return roll < 90   ? SearchEnd::stop
+               : roll < 94 ? SearchEnd::quit
+               : roll < 98 ? SearchEnd::end_of_input
+                           : SearchEnd::overlong_line;
+    return roll < 88   ? SearchEnd::by_itself
+           : roll < 94 ? SearchEnd::stop
+           : roll < 97 ? SearchEnd::quit
+           : roll < 99 ? SearchEnd::end_of_input
+                       : SearchEnd::overlong_line;
 }
 
 std::string clock_words(int white, int black, int winc, int binc, int movestogo) {
@@ -167,7 +196,9 @@ SearchPlan make_plan(Random& r, bool white_to_move) {
         p.short_time = m < 20;
     } else if (roll < 67) {
         const bool tiny = roll >= 64;
-        const int mine = tiny ? r.between(0, 149) : r.chance(0.95) ? r.log_uniform(150, 30000) : r.log_uniform(30000, 120000);
+        const int mine = tiny             ? r.between(0, 149)
+                         : r.chance(0.95) ? r.log_uniform(150, 30000)
+                                          : r.log_uniform(30000, 120000);
         const int theirs = r.log_uniform(100, 60000);
         const int inc = r.chance(0.5) ? 0 : r.between(0, 3000);
         const int movestogo = r.chance(0.25) ? r.between(1, 40) : 0;
@@ -181,7 +212,8 @@ SearchPlan make_plan(Random& r, bool white_to_move) {
     } else if (roll < 69) {
         // Only the opponent's clock: no time rule for the mover, four iterations.
         p.kind = "other clock";
-        p.go_line = std::string("go ") + (white_to_move ? "btime " : "wtime ") + std::to_string(r.log_uniform(100, 60000));
+        p.go_line =
+            std::string("go ") + (white_to_move ? "btime " : "wtime ") + std::to_string(r.log_uniform(100, 60000));
         p.expected_iterations = 4;
     } else if (roll < 72) {
         const int d = r.between(1, 4);
@@ -224,7 +256,8 @@ SearchPlan make_plan(Random& r, bool white_to_move) {
     p.end = interruption(r, must_be_interrupted);
     p.end_after_ms = disturbance_time(r, span);
     if (r.chance(0.12))
-        for (int k = r.between(1, 3); k > 0; --k) p.lines.push_back({disturbance_time(r, span), "isready", true, false});
+        for (int k = r.between(1, 3); k > 0; --k)
+            p.lines.push_back({disturbance_time(r, span), "isready", true, false});
     // Stray lines would blur whether a "stop" was taken by the search or by the idle loop.
     if (p.end != SearchEnd::stop && r.chance(0.06)) {
         const auto& [text, warned] = r.pick(LINES_IN_SEARCH);
@@ -239,7 +272,7 @@ int requested_table_mb(const std::string& line) { return std::min<int>(parse_has
 
 std::string hash_line(Random& r, int max_hash, bool& resizes) {
     static const std::vector<std::string> ignored = {
-        "setoption name Hash value 0", "setoption name Hash value", "setoption name Hash value abc",
+        "setoption name Hash value 0",    "setoption name Hash value",       "setoption name Hash value abc",
         "setoption name Threads value 4", "setoption name Hash value 65536",
     };
     if (r.chance(0.15)) {
@@ -247,7 +280,9 @@ std::string hash_line(Random& r, int max_hash, bool& resizes) {
         return r.pick(ignored);
     }
     resizes = true;
-    int mb = r.chance(0.9) ? 1 << r.between(0, 6) : r.chance(0.6) ? 1 << r.between(7, 8) : r.pick(std::vector<int>{1024, 5000, -1});
+    int mb = r.chance(0.9)   ? 1 << r.between(0, 6)
+             : r.chance(0.6) ? 1 << r.between(7, 8)
+                             : r.pick(std::vector<int>{1024, 5000, -1});
     if (mb > max_hash || (mb < 0 && max_hash < 1024)) mb = max_hash;
     return "setoption name Hash value " + std::to_string(mb);
 }
@@ -263,7 +298,9 @@ const LegalMove& random_move(Random& r, const std::vector<LegalMove>& legal) {
         else if (m.double_push)
             double_pushes.push_back(&m);
     }
-    auto any_of = [&](const std::vector<const LegalMove*>& v) -> const LegalMove& { return *v[std::size_t(r.below(int(v.size())))]; };
+    auto any_of = [&](const std::vector<const LegalMove*>& v) -> const LegalMove& {
+        return *v[std::size_t(r.below(int(v.size())))];
+    };
     if (!special.empty() && r.chance(0.5)) return any_of(special);
     if (!captures.empty() && r.chance(0.3)) return any_of(captures);
     if (!double_pushes.empty() && r.chance(0.3)) return any_of(double_pushes);
@@ -294,9 +331,9 @@ public:
     int run() {
         started_ = now_us();
         last_progress_ = started_;
-        std::printf("stress: engine %s, seed %llu, %s\n", options_.engine.c_str(),
-                    (unsigned long long)options_.seed,
-                    oracle_used_ ? ("legal moves cross-checked with " + options_.oracle).c_str() : "no second move generator");
+        std::printf(
+            "stress: engine %s, seed %llu, %s\n", options_.engine.c_str(), (unsigned long long)options_.seed,
+            oracle_used_ ? ("legal moves cross-checked with " + options_.oracle).c_str() : "no second move generator");
         std::fflush(stdout);
         while (!finished()) play_game();
         session_.reset();
@@ -389,7 +426,8 @@ private:
             if (!theirs->count(m)) diff += " +" + m;
         for (const std::string& m : *theirs)
             if (!ours.count(m)) diff += " -" + m;
-        stats_.faults.push_back({"movegen", "legal moves differ from the second generator (" + diff + ") after " + position_line, "-"});
+        stats_.faults.push_back(
+            {"movegen", "legal moves differ from the second generator (" + diff + ") after " + position_line, "-"});
         std::printf("FAULT [movegen]%s after %s\n", diff.c_str(), position_line.c_str());
     }
 
@@ -411,7 +449,8 @@ private:
         std::string expected;
         for (int k = 0; k < moves_errors; ++k) expected += "WARNING ! moves error\n";
         if (written != expected) {
-            std::fprintf(stderr, "stress: internal error: the move list was refused (%s) for %s\n", written.c_str(), line.c_str());
+            std::fprintf(stderr, "stress: internal error: the move list was refused (%s) for %s\n", written.c_str(),
+                         line.c_str());
             std::exit(3);
         }
     }
@@ -466,10 +505,13 @@ private:
 
     void play_game() {
         Game game;
-        if (random_.chance(0.1)) game.start = "startpos";
-        else game.start = "fen " + random_.pick(positions_);
-        const std::size_t cap = random_.chance(0.01) ? 1100 : random_.chance(0.2) ? std::size_t(random_.between(60, 300))
-                                                                                 : std::size_t(random_.between(4, 60));
+        if (random_.chance(0.1))
+            game.start = "startpos";
+        else
+            game.start = "fen " + random_.pick(positions_);
+        const std::size_t cap = random_.chance(0.01)  ? 1100
+                                : random_.chance(0.2) ? std::size_t(random_.between(60, 300))
+                                                      : std::size_t(random_.between(4, 60));
         ++stats_.games;
         bool new_game = true;
         while (!finished()) {
@@ -496,14 +538,17 @@ private:
 
             const SearchPlan plan = make_plan(random_, view_.white_to_move());
             const SearchOutcome outcome = session_->search(line, plan, random_.chance(0.7));
-            if (outcome.answered && !outcome.after_table_work && plan.end == SearchEnd::by_itself && plan.limit_ms >= 0 &&
-                !plan.short_time && outcome.go_to_bestmove_ms > plan.limit_ms)
+            if (outcome.answered && !outcome.after_table_work && plan.end == SearchEnd::by_itself &&
+                plan.limit_ms >= 0 && !plan.short_time && outcome.go_to_bestmove_ms > plan.limit_ms)
                 remeasure(line, plan, outcome.go_to_bestmove_ms);
             if (session_->usable() && ++session_searches_ >= session_budget_) {
                 const int how = random_.below(100);
-                if (how < 45) session_->quit_idle();
-                else if (how < 90) session_->close_input_idle(random_.chance(0.3));
-                else session_->overlong_line_idle();
+                if (how < 45)
+                    session_->quit_idle();
+                else if (how < 90)
+                    session_->close_input_idle(random_.chance(0.3));
+                else
+                    session_->overlong_line_idle();
             }
 
             if (legal.empty()) {
