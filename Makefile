@@ -1,10 +1,21 @@
 # make run    builds the release engine and starts it on this terminal
 # make test   builds everything and runs every test: the layout of the sources, the release
 #             suite, the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
-#             the end-to-end sessions against the Windows engine under wine, and a short fuzz run
+#             the end-to-end sessions against the Windows engines (64- and 32-bit) under wine,
+#             the ARM64 engine under emulation and the WebAssembly engine under Node, the
+#             page's tests in a browser, and a short fuzz run
+# make format         lays the sources out as .clang-format says; make format-check checks it
+# make coverage       the suite and a replay of the fuzz corpus under gcov: the share of src/ reached
 # make fuzz   a long fuzz run of the command path: make fuzz FUZZ_SECONDS=3600 (the default)
-# make windows        cross-builds build/windows/orvex.exe, the Windows engine (x86-64)
+# make windows        cross-builds build/windows/orvex.exe, the Windows engine (x86-64), and the relay
 # make test-windows   the Windows sessions of make test alone
+# make windows32      cross-builds build/windows32/orvex.exe, the 32-bit Windows engine (i686)
+# make test-windows32 the 32-bit Windows sessions of make test alone
+# make arm64          cross-builds build/arm64/orvex, the engine for 64-bit ARM (Linux, Android)
+# make test-arm64     the ARM64 sessions of make test alone
+# make web            builds build/web: the engine as WebAssembly and the page that plays with it
+# make serve-web [PORT=8000]   serves build/web on http://127.0.0.1:PORT with the headers it needs
+# make test-page      the page's browser tests of make test alone
 # make EXE=PATH [CXX=clang++]   builds the release engine alone and puts it at PATH, as
 #                               testing frameworks build an engine (then run "PATH bench")
 # make install [PREFIX=/usr/local] [DESTDIR=]   installs the engine as PREFIX/bin/orvex
@@ -15,7 +26,10 @@
 BUILD_DIR := build/release
 SANITIZE_DIR := build/sanitize
 WINDOWS_DIR := build/windows
-WINDOWS_TESTS_DIR := build/windows-tests
+WINDOWS32_DIR := build/windows32
+ARM64_DIR := build/arm64
+WEB_ENGINE_DIR := build/web-engine
+WEB_DIR := build/web
 FUZZ_DIR ?= build/fuzz
 JOBS ?= 2
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release
@@ -37,7 +51,8 @@ FUZZ_FLAGS = -max_len=70000 -timeout=20 -rss_limit_mb=4096 -dict=fuzz/orvex.dict
 	-artifact_prefix=$(FUZZ_DIR)/artifacts/ -print_final_stats=1 $(FUZZ_DIR)/corpus fuzz/seeds
 
 .PHONY: all build build-sanitize build-fuzz run test test-release test-sanitize fuzz-smoke fuzz clean \
-	windows build-windows-tests test-windows engine exe install format format-check coverage
+	windows test-windows windows32 test-windows32 arm64 test-arm64 web web-engine serve-web test-web test-page \
+	engine exe install format format-check coverage test-windows-if-tools test-windows32-if-tools test-arm64-if-tools test-web-if-tools
 
 ifeq ($(EXE),)
 all: build
@@ -83,14 +98,7 @@ WINDOWS_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmak
 
 windows:
 	cmake -S . -B $(WINDOWS_DIR) $(WINDOWS_FLAGS)
-	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target orvex
-
-# The exe and the relay cross-built, and the tests that drive them built for this machine.
-build-windows-tests:
-	cmake -S . -B $(WINDOWS_DIR) $(WINDOWS_FLAGS)
-	cmake --build $(WINDOWS_DIR) -j $(JOBS)
-	cmake -S . -B $(WINDOWS_TESTS_DIR) $(CMAKE_FLAGS) -DORVEX_WINDOWS_BUILD=$(CURDIR)/$(WINDOWS_DIR)
-	cmake --build $(WINDOWS_TESTS_DIR) -j $(JOBS) --target orvex_windows_tests
+	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target orvex relay
 
 # The engine alone is built (the tests are make test's), and configured only once: the build
 # itself configures again when a CMakeLists.txt changes. "quit" ends the engine with status
@@ -100,7 +108,37 @@ run:
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target orvex
 	@./$(BUILD_DIR)/orvex; status=$$?; test $$status -le 1 || exit $$status
 
-test: format-check test-release test-sanitize test-windows fuzz-smoke
+test: format-check test-release test-sanitize test-windows-if-tools test-windows32-if-tools test-arm64-if-tools \
+	test-web-if-tools fuzz-smoke
+
+# $(call when_tools,FLAG,WHAT,PROGRAMS,TARGET): makes TARGET when the PROGRAMS are here;
+# otherwise skips it in one line, or fails when the environment sets FLAG (CI does).
+define when_tools
+@tests/require_tools.sh $(1) "$(2)" $(3); status=$$?; \
+	if [ $$status = 0 ]; then $(MAKE) --no-print-directory $(4); elif [ $$status = 2 ]; then exit 1; fi
+endef
+
+# Each other system's suite needs its compiler and what runs its engine here (wine itself is
+# looked for by wine.sh, which also makes sure it starts).
+WINDOWS_CXX := x86_64-w64-mingw32-g++-posix
+WINDOWS32_CXX := i686-w64-mingw32-g++-posix
+WINE32 := /usr/lib/wine/wine
+ARM64_CXX := aarch64-linux-gnu-g++
+QEMU_AARCH64 := /usr/bin/qemu-aarch64-static
+
+test-windows-if-tools:
+	$(call when_tools,ORVEX_WINE_REQUIRED,the Windows engine's tests,$(WINDOWS_CXX),test-windows)
+test-windows32-if-tools:
+	$(call when_tools,ORVEX_WINE_REQUIRED,the 32-bit Windows engine's tests,$(WINDOWS32_CXX) $(WINE32),test-windows32)
+test-arm64-if-tools:
+	$(call when_tools,ORVEX_ARM64_REQUIRED,the ARM64 engine's tests,$(ARM64_CXX) $(QEMU_AARCH64),test-arm64)
+test-web-if-tools:
+	$(call when_tools,ORVEX_WEB_REQUIRED,the WebAssembly engine's tests,emcc node,test-web)
+	$(call when_tools,ORVEX_WEB_REQUIRED,the page's browser tests,emcc node npm chromium,test-page)
+
+# The suites of the engines built for other systems carry these labels; each runs in its own
+# target once its engine is built.
+PORT_LABELS := windows|windows32|arm64|web
 
 # Debian's clang-format (version 14); the layout is .clang-format's.
 FORMAT_FILES = $(shell find src tests tools fuzz -name '*.cpp' -o -name '*.h')
@@ -120,20 +158,99 @@ coverage:
 	cmake -S . -B $(COVERAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=g++ -DORVEX_COVERAGE=ON
 	cmake --build $(COVERAGE_DIR) -j $(JOBS)
 	find $(COVERAGE_DIR) -name '*.gcda' -delete
-	cd $(COVERAGE_DIR) && ctest --output-on-failure
+	cd $(COVERAGE_DIR) && ctest --output-on-failure -LE '^($(PORT_LABELS))$$'
 	$(COVERAGE_DIR)/fuzz/orvex_fuzz_replay fuzz/seeds $(FUZZ_DIR)/corpus
 	tools/coverage_summary.sh $(COVERAGE_DIR) .
 
 test-release: build
-	cd $(BUILD_DIR) && ctest --output-on-failure
+	cd $(BUILD_DIR) && ctest --output-on-failure -LE '^($(PORT_LABELS))$$'
 
 test-sanitize: build-sanitize
 	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure
 
-# One wine server serves every session; the wine folder is the one the tests' engine names.
-test-windows: build-windows-tests
-	cd $(WINDOWS_TESTS_DIR) && $(CURDIR)/tests/windows/wine.sh with-server $(CURDIR)/$(WINDOWS_TESTS_DIR)/wine \
-		ctest --output-on-failure -L windows
+# The engine as WebAssembly with emscripten, and what runs it beside it in build/web: the
+# worker that hosts it, the input channel and the command-line runner (node orvex.mjs).
+WEB_ENGINE_FILES := orvex-engine.js orvex-engine.wasm orvex-worker.js input-channel.mjs orvex.mjs
+
+web-engine:
+	emcmake cmake -S . -B $(WEB_ENGINE_DIR) $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(WEB_ENGINE_DIR) -j $(JOBS) --target orvex
+	mkdir -p $(WEB_DIR)
+	cd $(WEB_ENGINE_DIR) && cp $(WEB_ENGINE_FILES) $(CURDIR)/$(WEB_DIR)/
+
+# The page's libraries come from the npm registry as web/package-lock.json pins them.
+# Nothing installed may fetch a browser of its own.
+WEB_MODULES := web/node_modules/.package-lock.json
+export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD := 1
+export PUPPETEER_SKIP_DOWNLOAD := 1
+
+$(WEB_MODULES): web/package.json web/package-lock.json
+	cd web && npm ci --no-audit --no-fund
+	touch $@
+
+# The page beside the engine: plain ES modules, and of the libraries only what it loads
+# (with their licences). The piece set is the Wikimedia one (CC BY-SA 3.0).
+CM_CHESSBOARD_FILES := LICENSE src/Chessboard.js src/model/*.js src/view/*.js src/lib/*.js \
+	src/extensions/markers/Markers.js src/extensions/promotion-dialog/PromotionDialog.js \
+	src/extensions/arrows/Arrows.js assets/chessboard.css assets/pieces/standard.svg \
+	assets/extensions/markers/markers.css assets/extensions/markers/markers.svg \
+	assets/extensions/promotion-dialog/promotion-dialog.css \
+	assets/extensions/arrows/arrows.css assets/extensions/arrows/arrows.svg
+
+web: web-engine $(WEB_MODULES)
+	rm -rf $(WEB_DIR)/page $(WEB_DIR)/lib
+	mkdir -p $(WEB_DIR)/page $(WEB_DIR)/lib/chess.js $(WEB_DIR)/lib/cm-chessboard
+	cp web/index.html web/style.css $(WEB_DIR)/
+	cp web/page/*.mjs $(WEB_DIR)/page/
+	cp web/node_modules/chess.js/dist/esm/chess.js web/node_modules/chess.js/LICENSE $(WEB_DIR)/lib/chess.js/
+	cd web/node_modules/cm-chessboard && cp --parents $(CM_CHESSBOARD_FILES) $(CURDIR)/$(WEB_DIR)/lib/cm-chessboard/
+
+PORT ?= 8000
+
+serve-web: web
+	PORT=$(PORT) node web/serve.mjs $(WEB_DIR)
+
+# The sessions of the release build's tests against the WebAssembly engine under Node.
+test-web: build web-engine
+	cd $(BUILD_DIR) && ctest --output-on-failure -L '^web$$'
+
+# The 32-bit Windows engine (i686), for the 32-bit Windows installs still in use.
+WINDOWS32_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake
+
+windows32:
+	cmake -S . -B $(WINDOWS32_DIR) $(WINDOWS32_FLAGS)
+	cmake --build $(WINDOWS32_DIR) -j $(JOBS) --target orvex relay
+
+# The exe and the relay cross-built for i686, their imports read (objdump runs here), then the
+# sessions of the release build's tests against them under the 32-bit wine, in a 32-bit wine
+# folder of their own (tests/windows/suite32.cmake).
+test-windows32: build windows32
+	cd $(BUILD_DIR) && ctest --output-on-failure -L '^windows32$$' -R 'WindowsExe'
+	cd $(BUILD_DIR) && $(CURDIR)/tests/windows/wine.sh --win32 with-server $(CURDIR)/$(BUILD_DIR)/wine32 \
+		ctest --output-on-failure -L '^windows32$$' -E 'WindowsExe'
+
+# The ARM64 engine: static, for ARMv8.0 (Raspberry Pi 3 and later, Android phones, ARM servers).
+ARM64_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+	-DBUILD_TESTING=OFF
+
+arm64:
+	cmake -S . -B $(ARM64_DIR) $(ARM64_FLAGS)
+	cmake --build $(ARM64_DIR) -j $(JOBS) --target orvex
+
+# The sessions of the release build's tests against the ARM64 engine under the emulator
+# (tests/arm64/suite.cmake).
+test-arm64: build arm64
+	cd $(BUILD_DIR) && ctest --output-on-failure -L '^arm64$$'
+
+# The page in the system's chromium, driven as a person would use it (web/tests).
+test-page: web
+	cd web && ORVEX_WEB_DIR=$(CURDIR)/$(WEB_DIR) node --test tests/
+
+# The exe and the relay cross-built, then the sessions of the release build's tests against
+# them under wine. One wine server serves every session.
+test-windows: build windows
+	cd $(BUILD_DIR) && $(CURDIR)/tests/windows/wine.sh with-server $(CURDIR)/$(BUILD_DIR)/wine64 \
+		ctest --output-on-failure -L '^windows$$'
 
 # The fuzzer's progress lines go to a log; its closing figures (and a crash report) are shown.
 fuzz-smoke: build-fuzz

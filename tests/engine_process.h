@@ -8,11 +8,14 @@
 #include <string_view>
 
 #include "child_process/child_process.h"
+#include "test_setup.h"
 
 class EngineProcess {
 public:
     // The engine's standard error stays the test's own, where a failing test shows it.
-    explicit EngineProcess(const char* binary = ORVEX_BINARY) { process_.start({binary}, ErrorOutput::inherit); }
+    explicit EngineProcess(const std::string& binary = test_setup.engine) {
+        process_.start({binary}, ErrorOutput::inherit);
+    }
 
     // Keeps reading the engine's output while writing, so neither side can block the other;
     // gives up when the engine takes no byte for a minute.
@@ -68,16 +71,11 @@ private:
 };
 
 // Under wine every byte the engine reads from a Windows pipe and every line it writes is a
-// round trip to the wine server, a tenth of a millisecond where Windows and Linux take
-// microseconds, and a busy machine stretches each of them. The Windows suite's time limits
-// allow for that; the Linux suite's do not.
-#ifdef ORVEX_UNDER_WINE
-constexpr bool under_wine = true;
-constexpr double pipe_allowance_ms = 100;  // a search's last hundred lines and its "go" line, on a loaded machine
-#else
-constexpr bool under_wine = false;
-constexpr double pipe_allowance_ms = 0;
-#endif
+// round trip to the wine server, and an emulated or WebAssembly engine reads a long line
+// slowly: a suite run that way allows for it (see test_setup.h), and starts a game's clock
+// once the position line is read. The native suite's limits are the engine's own.
+inline double pipe_allowance_ms() { return test_setup.time_allowance_ms; }
+inline bool slow_pipe() { return test_setup.time_allowance_ms > 0; }
 
 // The engine's answer to "uci".
 inline const std::string uci_reply =

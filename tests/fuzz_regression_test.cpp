@@ -25,7 +25,7 @@ TEST(FuzzRegression, MovetimeHoldsOnABoardFullOfQueens) {
             },
             120000));
         ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        if (ms <= 200 + pipe_allowance_ms) break;
+        if (ms <= 200 + pipe_allowance_ms()) break;
     }
-    EXPECT_LE(ms, 200 + pipe_allowance_ms);
+    EXPECT_LE(ms, 200 + pipe_allowance_ms());
 }

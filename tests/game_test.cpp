@@ -46,9 +46,9 @@ TEST(Game, SelfPlayWithClocksEndsWithoutAnIllegalMoveOrAnOverrun) {
             break;
         }
         engine.send(position + "\n");
-        // Under wine the position line of a long game alone takes the engine tens of
+        // Under wine or emulation the position line of a long game alone takes the engine tens of
         // milliseconds to read: the clock starts once it is read.
-        if (under_wine) {
+        if (slow_pipe()) {
             const std::size_t seen = engine.output().size();
             engine.send("isready\n");
             ASSERT_TRUE(
@@ -89,9 +89,9 @@ TEST(Game, MovetimeAndShortClocksAreNeverOverrun) {
         for (int attempt = 0; attempt < 2; ++attempt) {
             engine.send(std::string(position) + "\n");
             result = think(engine, go);
-            if (result.second <= limit_ms + pipe_allowance_ms) break;
+            if (result.second <= limit_ms + pipe_allowance_ms()) break;
         }
-        EXPECT_LE(result.second, limit_ms + pipe_allowance_ms) << position << " " << go;
+        EXPECT_LE(result.second, limit_ms + pipe_allowance_ms()) << position << " " << go;
         view.set_position(position);
         EXPECT_TRUE(view.is_legal(result.first)) << result.first;
     };

@@ -1,12 +1,11 @@
-// What only the Windows exe can get wrong: a DLL it needs beside it, line feeds that the C
-// library's text mode turns into CR LF, and the input test on a console. (The sessions of the
-// Linux suite run against the exe too, byte for byte.)
+// What only the Windows exe can get wrong: a DLL it needs beside it, and the input test on a
+// console. (The sessions of the Linux suite run against the exe too, byte for byte, and its
+// bench is held against the Linux build's.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -14,24 +13,19 @@
 #include <sys/wait.h>
 
 #include "../command_output.h"
+#include "../test_setup.h"
 
 namespace {
 
 // Input closed at once: a program that waited for a line would hang the test.
 std::string run(const std::string& command) { return command_output(command + " </dev/null"); }
 
-// The bench's lines without what the clock decides: the times and the speeds.
-std::string without_times(const std::string& bench) {
-    const std::string times = std::regex_replace(bench, std::regex("time +[0-9.]+ s"), "time T s");
-    return std::regex_replace(times, std::regex("/second: [0-9]+"), "/second: R");
-}
-
 }  // namespace
 
 // An exe that needs a DLL Windows does not ship fails to start where that DLL is missing: the
 // C++ runtime, libgcc and the thread library must be inside it.
 TEST(WindowsExe, ImportsOnlyDllsThatWindowsShips) {
-    const std::string dump = run(std::string(ORVEX_WINDOWS_OBJDUMP) + " -p " + ORVEX_WINDOWS_EXE);
+    const std::string dump = run(std::string(ORVEX_WINDOWS_OBJDUMP) + " -p " + test_setup.windows_exe);
     std::set<std::string> imported;
     std::istringstream lines(dump);
     for (std::string line; std::getline(lines, line);) {
@@ -47,16 +41,6 @@ TEST(WindowsExe, ImportsOnlyDllsThatWindowsShips) {
     for (const std::string& name : imported) EXPECT_TRUE(shipped.count(name)) << name << " does not come with Windows";
 }
 
-// Testing frameworks read the last two lines of "<engine> bench", which must end in a line
-// feed alone, as every line the engine writes does.
-TEST(WindowsExe, BenchPrintsWhatTheLinuxBuildPrintsInLinesEndingInALineFeedAlone) {
-    const std::string windows = run(std::string(ORVEX_BINARY) + " bench");
-    const std::string reference = run(std::string(ORVEX_LINUX_BINARY) + " bench");
-    ASSERT_NE(reference.find("\nNodes searched: "), std::string::npos) << reference;
-    EXPECT_EQ(windows.find('\r'), std::string::npos);
-    EXPECT_EQ(without_times(windows), without_times(reference));
-}
-
 // On a terminal wine gives the exe a console, and the input test counts console events
 // instead of peeking into a pipe. Wine reads the terminal only while a read waits, so keys
 // typed during a search arrive after it; what can be seen: lines typed with Enter (CR, read
@@ -69,7 +53,7 @@ TEST(WindowsExe, OnAConsoleTypedLinesAreAnsweredAndASearchRunsToItsEnd) {
         "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1\\r'; sleep 0.5; "
         "printf 'go depth 9\\r'; sleep 6; printf 'isready\\r'; sleep 0.5; printf 'quit\\r')";
     std::string output;
-    FILE* pipe = popen((keys + " | timeout 60 script -qec '" ORVEX_EXE_ALONE "' /dev/null 2>&1").c_str(), "r");
+    FILE* pipe = popen((keys + " | timeout 60 script -qec '" + test_setup.exe_alone + "' /dev/null 2>&1").c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     char buffer[4096];
     std::size_t n;

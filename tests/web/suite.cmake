@@ -1,0 +1,11 @@
+# The WebAssembly engine's suite (make test-web): the engine built by emscripten into
+# ORVEX_WEB_BUILD, run by Node through the command-line runner orvex.mjs, which feeds it its
+# input through the same shared-memory channel as the page does. Standard input reaches the
+# engine through Node's event loop and a worker thread, and its lines come back the same way:
+# 50 ms more on a time limit.
+set(ORVEX_WEB_BUILD ${PROJECT_SOURCE_DIR}/build/web CACHE PATH "The WebAssembly engine and the page")
+find_program(ORVEX_NODE node)
+if(ORVEX_NODE)
+  orvex_runner_script(${CMAKE_CURRENT_BINARY_DIR}/orvex-node ${ORVEX_NODE} ${ORVEX_WEB_BUILD}/orvex.mjs)
+  orvex_port_suite(web ${CMAKE_CURRENT_BINARY_DIR}/orvex-node 50 "${ORVEX_SESSION_TESTS}:WebEngine.*")
+endif()

@@ -1,0 +1,172 @@
+// The connection to the engine: one Web Worker running the WebAssembly engine, fed through
+// the shared-memory input channel, read back as protocol lines. It holds the protocol's one
+// rule that matters to a page: while a search runs the engine reads only stop, quit and
+// isready, so every other command waits here until that search's bestmove has come.
+import { InputChannel } from '../input-channel.mjs';
+
+const WORKER_URL = new URL('../orvex-worker.js', import.meta.url);
+
+// The engine writes ASCII, except its two fatal messages in Russian, which are
+// Windows-1251 bytes; that code page reads ASCII unchanged.
+const decoder = new TextDecoder('windows-1251');
+
+export class Engine {
+  // onLine(text, direction): every protocol line, 'in' from the engine or 'out' to it.
+  // onExit(status, lastLine): the engine has ended on its own (not through restart()).
+  constructor({ onLine = () => {}, onExit = () => {} } = {}) {
+    this.onLine = onLine;
+    this.onExit = onExit;
+    this.worker = null;
+  }
+
+  // Starts an engine and sends "uci". Resolves with the engine's name once "uciok" came.
+  start() {
+    this.channel = new InputChannel();
+    this.partial = [];
+    this.lastLine = '';
+    this.name = '';
+    this.search = null;   // the running search: {onInfo, resolve, reject, stopSent}
+    this.queue = Promise.resolve();
+    this.generation = 0;  // bumped by every new request, so that older queued ones drop out
+    const worker = new Worker(WORKER_URL);
+    this.worker = worker;
+    worker.onmessage = (event) => this.receive(worker, event.data);
+    worker.onerror = (event) => {
+      event.preventDefault();
+      this.ended(worker, -1, event.message || 'the engine could not be loaded');
+    };
+    worker.postMessage({ input: this.channel.buffer, args: [] });
+    this.ready = new Promise((resolve, reject) => {
+      this.readyWaiter = { resolve, reject };
+    });
+    this.ready.catch(() => {});
+    this.send('uci');
+    return this.ready;
+  }
+
+  // Ends this engine (its search, if any, is abandoned) and starts a fresh one.
+  restart() {
+    this.discard();
+    return this.start();
+  }
+
+  send(line) {
+    this.onLine(line, 'out');
+    this.channel.write(line + '\n');
+  }
+
+  // Searches a position: `position` and `go` are the two command lines. A search asked for
+  // while another runs stops that one first. Resolves with the bestmove's move text
+  // ("e2e4", "0000"), or null when a newer request replaced this one before it ran.
+  think(position, go, onInfo = () => {}) {
+    const generation = ++this.generation;
+    this.stop();
+    return this.enqueue(() => {
+      if (generation !== this.generation) return null;
+      this.send(position);
+      this.send(go);
+      return new Promise((resolve, reject) => {
+        this.search = { onInfo, resolve, reject, stopSent: false };
+      });
+    });
+  }
+
+  // A command that must wait for the end of the running search (ucinewgame, setoption).
+  command(line) {
+    return this.enqueue(() => this.send(line));
+  }
+
+  // Ends the running search now; its bestmove still comes and settles its think().
+  stop() {
+    if (this.search && !this.search.stopSent) {
+      this.search.stopSent = true;
+      this.send('stop');
+    }
+  }
+
+  // Stops whatever runs and drops every request still queued.
+  cancel() {
+    ++this.generation;
+    this.stop();
+  }
+
+  get searching() {
+    return this.search !== null;
+  }
+
+  enqueue(task) {
+    const worker = this.worker;
+    const run = this.queue.then(() => this.ready).then(() => {
+      if (worker !== this.worker) throw new Error('the engine was restarted');
+      return task();
+    });
+    this.queue = run.catch(() => {});
+    return run;
+  }
+
+  receive(worker, message) {
+    if (worker !== this.worker) return;
+    if (message.type === 'output') {
+      this.split(message.bytes);
+    } else if (message.type === 'error') {
+      this.onLine(message.text, 'error');
+      if (message.text.trim() !== '') this.lastLine = message.text;
+    } else if (message.type === 'exit') {
+      this.ended(worker, message.status, this.lastLine);
+    }
+  }
+
+  // The engine writes whole lines, but nothing here relies on a message holding one.
+  split(bytes) {
+    let start = 0;
+    for (let k = 0; k < bytes.length; ++k) {
+      if (bytes[k] !== 10) continue;
+      this.partial.push(bytes.subarray(start, k));
+      start = k + 1;
+      const total = this.partial.reduce((n, part) => n + part.length, 0);
+      const line = new Uint8Array(total);
+      let at = 0;
+      for (const part of this.partial) {
+        line.set(part, at);
+        at += part.length;
+      }
+      this.partial = [];
+      this.line(decoder.decode(line));
+    }
+    if (start < bytes.length) this.partial.push(bytes.slice(start));
+  }
+
+  line(text) {
+    this.onLine(text, 'in');
+    if (text.trim() !== '') this.lastLine = text;
+    const words = text.split(' ').filter((word) => word !== '');
+    if (words[0] === 'info') {
+      if (this.search) this.search.onInfo(text);
+    } else if (words[0] === 'bestmove') {
+      const search = this.search;
+      this.search = null;
+      if (search) search.resolve(words[1] || '0000');
+    } else if (words[0] === 'id' && words[1] === 'name') {
+      this.name = words.slice(2).join(' ');
+    } else if (words[0] === 'uciok') {
+      performance.mark('orvex-uciok');
+      this.readyWaiter.resolve(this.name);
+    }
+  }
+
+  ended(worker, status, lastLine) {
+    if (worker !== this.worker) return;
+    this.discard();
+    this.onExit(status, lastLine);
+  }
+
+  discard() {
+    if (!this.worker) return;
+    this.worker.terminate();
+    this.worker = null;
+    const gone = new Error('the engine has ended');
+    this.readyWaiter.reject(gone);
+    if (this.search) this.search.reject(gone);
+    this.search = null;
+  }
+}

@@ -1,0 +1,127 @@
+// What the page's browser tests share: the built page served as `make serve-web` serves it,
+// the system's chromium driven by playwright-core (no browser of its own is ever fetched),
+// and a page that records its console errors and the moments its status line changed.
+import { spawnSync } from 'node:child_process';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+import { serve } from '../serve.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const WEB_DIR = process.env.ORVEX_WEB_DIR || path.join(here, '..', '..', 'build', 'web');
+export const BUILD_DIR = path.dirname(WEB_DIR);
+
+// Flags for a machine without a network or a display. Playwright gives every launch a fresh
+// temporary profile (its own --user-data-dir); a root user (CI) needs --no-sandbox.
+const CHROMIUM_ARGS = [
+  '--disable-gpu',
+  '--no-first-run',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+  '--disable-quic',
+  '--disable-dev-shm-usage',
+];
+
+export async function startBrowser() {
+  const server = await serve(WEB_DIR, { port: 0 });
+  const browser = await chromium.launch({
+    executablePath: process.env.ORVEX_CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: [...CHROMIUM_ARGS, ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])],
+  });
+  return {
+    browser,
+    url: `http://127.0.0.1:${server.address().port}/`,
+    async close() {
+      await browser.close();
+      await new Promise((resolve) => server.close(resolve));
+    },
+  };
+}
+
+export const DESKTOP = { width: 1280, height: 860 };
+export const PHONE = { width: 390, height: 844 };
+
+// A fresh page, loaded and with its engine ready. page.problems gathers console errors,
+// uncaught exceptions and requests that failed or left this server. `prepare(page)` runs
+// before the page is opened.
+export async function openPage(session, { viewport = DESKTOP, prepare = async () => {} } = {}) {
+  const context = await session.browser.newContext({ viewport });
+  const page = await context.newPage();
+  await prepare(page);
+  page.problems = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') page.problems.push(`console error: ${message.text()}`);
+  });
+  page.on('pageerror', (error) => page.problems.push(`uncaught: ${error.message}`));
+  page.on('requestfailed', (request) => page.problems.push(`request failed: ${request.url()}`));
+  page.on('request', (request) => {
+    if (!request.url().startsWith(session.url) && !request.url().startsWith('data:')) {
+      page.problems.push(`request outside the page's server: ${request.url()}`);
+    }
+  });
+  await page.addInitScript(() => {
+    // Every text the status line shows, with the moment it appeared.
+    window.statusHistory = [];
+    document.addEventListener('DOMContentLoaded', () => {
+      const status = document.getElementById('status');
+      new MutationObserver(() => {
+        window.statusHistory.push({ text: status.textContent, at: performance.now() });
+      }).observe(status, { childList: true, characterData: true, subtree: true });
+    });
+  });
+  await page.goto(session.url);
+  await page.getByText(/^Your move|^Orvex is thinking/).waitFor({ timeout: 30000 });
+  return page;
+}
+
+// The value shown beside a figure's visible name in the analysis panel ("Depth", "Line").
+export function figure(page, name) {
+  return page.locator('dt', { hasText: new RegExp(`^${name}$`) }).locator('xpath=following-sibling::dd');
+}
+
+export function square(page, name) {
+  return page.locator(`rect.square[data-square="${name}"]`);
+}
+
+// Drags the piece on `from` to `to` with the mouse, as a person does.
+export async function drag(page, from, to) {
+  const a = await square(page, from).boundingBox();
+  const b = await square(page, to).boundingBox();
+  await page.mouse.move(a.x + a.width / 2, a.y + a.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(b.x + b.width / 2, b.y + b.height / 2, { steps: 8 });
+  await page.mouse.up();
+}
+
+// Clicks Stop and resolves with {ms, best}: the time from the click to the best move shown,
+// measured in the page by its own clock.
+export async function stopAndTime(page) {
+  await page.evaluate(() => {
+    const best = document.getElementById('best');
+    const stop = document.getElementById('stop');
+    window.stopTiming = new Promise((resolve) => {
+      let clicked = null;
+      stop.addEventListener('click', () => (clicked = performance.now()), { capture: true, once: true });
+      const observer = new MutationObserver(() => {
+        if (clicked !== null && best.textContent !== '–') {
+          observer.disconnect();
+          resolve({ ms: performance.now() - clicked, best: best.textContent });
+        }
+      });
+      observer.observe(best, { childList: true, characterData: true, subtree: true });
+    });
+  });
+  await page.getByRole('button', { name: 'Stop' }).click();
+  return page.evaluate(() => window.stopTiming);
+}
+
+// The name the engine gives in its "id name" line, asked of the engine itself.
+export function engineName() {
+  const run = spawnSync(process.execPath, [path.join(WEB_DIR, 'orvex.mjs')], { input: 'uci\n', encoding: 'latin1' });
+  const line = run.stdout.split('\n').find((text) => text.startsWith('id name '));
+  if (!line) throw new Error(`the engine did not name itself: ${run.stdout}${run.stderr}`);
+  return line.slice('id name '.length).trim();
+}
