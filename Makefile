@@ -18,12 +18,18 @@
 # make test-page      the page's browser tests of make test alone
 # make EXE=PATH [CXX=clang++]   builds the release engine alone and puts it at PATH, as
 #                               testing frameworks build an engine (then run "PATH bench")
+# make ARCH=x86-64-v3 [EXE=PATH | run | install]   the same engine built for x86-64 processors
+#                     with AVX2 and BMI2 (Haswell, Zen and later): faster there, and it runs on
+#                     no older one; without ARCH the build runs on any x86-64 with popcnt
 # make install [PREFIX=/usr/local] [DESTDIR=]   installs the engine as PREFIX/bin/orvex
 # make format-check   every source file laid out as .clang-format says (make format lays them out)
 # make coverage       the test suite and a replay of the fuzz corpus with line counts: prints the
 #                     share of the lines of src/ they reach and lists the others in
 #                     build/coverage/unreached.txt
-BUILD_DIR := build/release
+# A processor variant (empty: the portable build) is built in folders of its own.
+ARCH ?=
+ARCH_SUFFIX := $(if $(ARCH),-$(ARCH))
+BUILD_DIR := build/release$(ARCH_SUFFIX)
 SANITIZE_DIR := build/sanitize
 WINDOWS_DIR := build/windows
 WINDOWS32_DIR := build/windows32
@@ -32,7 +38,7 @@ WEB_ENGINE_DIR := build/web-engine
 WEB_DIR := build/web
 FUZZ_DIR ?= build/fuzz
 JOBS ?= 2
-CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release
+CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release $(if $(ARCH),-DORVEX_ARCH=$(ARCH))
 
 # Any sanitizer finding ends the process with this status, which no test takes for the
 # engine's own 0 or 1, and prints its report on standard error. (Reports are not sent to
@@ -50,7 +56,7 @@ FUZZ_BINARY = $(FUZZ_DIR)/fuzz/orvex_fuzz
 FUZZ_FLAGS = -max_len=70000 -timeout=20 -rss_limit_mb=4096 -dict=fuzz/orvex.dict \
 	-artifact_prefix=$(FUZZ_DIR)/artifacts/ -print_final_stats=1 $(FUZZ_DIR)/corpus fuzz/seeds
 
-.PHONY: all build build-sanitize build-fuzz run test test-release test-sanitize fuzz-smoke fuzz clean \
+.PHONY: all build build-sanitize build-fuzz run test test-release test-x86-64-v3-if-cpu test-sanitize fuzz-smoke fuzz clean \
 	windows test-windows windows32 test-windows32 arm64 test-arm64 web web-engine serve-web test-web test-page \
 	engine exe install format format-check coverage test-windows-if-tools test-windows32-if-tools test-arm64-if-tools test-web-if-tools
 
@@ -65,7 +71,7 @@ endif
 # the compiler it was first configured with.
 empty :=
 space := $(empty) $(empty)
-ENGINE_DIR = build/engine-$(subst /,_,$(subst $(space),_,$(CXX)))
+ENGINE_DIR = build/engine-$(subst /,_,$(subst $(space),_,$(CXX)))$(ARCH_SUFFIX)
 
 engine:
 	cmake -S . -B $(ENGINE_DIR) $(CMAKE_FLAGS) -DCMAKE_CXX_COMPILER=$(CXX) -DBUILD_TESTING=OFF
@@ -108,7 +114,7 @@ run:
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target orvex
 	@./$(BUILD_DIR)/orvex; status=$$?; test $$status -le 1 || exit $$status
 
-test: format-check test-release test-sanitize test-windows-if-tools test-windows32-if-tools test-arm64-if-tools \
+test: format-check test-release test-x86-64-v3-if-cpu test-sanitize test-windows-if-tools test-windows32-if-tools test-arm64-if-tools \
 	test-web-if-tools fuzz-smoke
 
 # $(call when_tools,FLAG,WHAT,PROGRAMS,TARGET): makes TARGET when the PROGRAMS are here;
@@ -164,6 +170,14 @@ coverage:
 
 test-release: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -LE '^($(PORT_LABELS))$$'
+
+# The x86-64-v3 build passes the same suite, on a processor that can run it (as the
+# processor itself reports through the compiler's own check).
+test-x86-64-v3-if-cpu:
+	@mkdir -p build && printf 'int main() { __builtin_cpu_init(); return !__builtin_cpu_supports("x86-64-v3"); }\n' \
+		| $(CXX) -x c++ - -o build/x86-64-v3-check 2>/dev/null && build/x86-64-v3-check; \
+	if [ $$? = 0 ]; then $(MAKE) --no-print-directory ARCH=x86-64-v3 test-release; \
+	else echo "skipped: the x86-64-v3 engine's suite (this processor is not x86-64-v3)"; fi
 
 test-sanitize: build-sanitize
 	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure

@@ -22,7 +22,7 @@ Bitboard down_ray(const attack_detail::Table& ray, int s, Bitboard occupancy) {
 
 // Sets up each square's lookup on its slice of `table`, then stores every subset of the
 // square's mask, walked by the carry trick (subtract the mask, keep what is in it), with
-// its attack set.
+// its attack set, where the lookup will look for it.
 template <Bitboard (*by_rays)(int, Bitboard)>
 void fill(Bitboard* table, std::array<SliderLookup, 64>& lookup, const attack_detail::Table& masks,
           const std::array<Bitboard, 64>& magics, const std::array<u32, 65>& slice) {
@@ -32,7 +32,7 @@ void fill(Bitboard* table, std::array<SliderLookup, 64>& lookup, const attack_de
         const Bitboard mask = masks[s];
         Bitboard occupancy = 0;
         do {
-            attacks[((occupancy & mask) * magics[s]) >> lookup[s].shift] = by_rays(s, occupancy);
+            attacks[slider_index(lookup[s], occupancy)] = by_rays(s, occupancy);
             occupancy = (occupancy - mask) & mask;
         } while (occupancy);
     }

@@ -7,6 +7,7 @@
 
 #include "board/bitboard.h"
 #include "movegen/magics.h"
+#include "movegen/slider_index.h"
 
 namespace attack_detail {
 
@@ -75,16 +76,6 @@ inline constexpr attack_detail::Table ray_south_west = attack_detail::ray(-1, -1
 inline constexpr attack_detail::Table rook_mask = attack_detail::slider_mask(true);
 inline constexpr attack_detail::Table bishop_mask = attack_detail::slider_mask(false);
 
-// A slider's lookup on one square: the squares that can block it, its multiplier, and its
-// slice of the attack table. The product's top bits, as many as the mask has squares, index
-// the slice, so the slices lie packed one after another.
-struct SliderLookup {
-    Bitboard mask;
-    Bitboard magic;
-    const Bitboard* attacks;
-    u32 shift;  // 64 - squares in the mask
-};
-
 namespace attack_detail {
 
 // Where each square's slice begins in its table, and the table's size.
@@ -114,7 +105,7 @@ Bitboard rook_attacks_by_rays(int s, Bitboard occupancy);
 Bitboard bishop_attacks_by_rays(int s, Bitboard occupancy);
 
 inline Bitboard slider_attacks(const SliderLookup& l, Bitboard occupancy) {
-    return l.attacks[((occupancy & l.mask) * l.magic) >> l.shift];
+    return l.attacks[slider_index(l, occupancy)];
 }
 
 inline Bitboard rook_attacks(int s, Bitboard occupancy) { return slider_attacks(rook_lookup[s], occupancy); }
