@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <random>
 #include <string>
 
 #include "board_fixture.h"
 #include "move/legal_by_making.h"
 #include "movegen/all_moves.h"
+#include "perft_suites.h"
 
 namespace {
 
@@ -59,13 +59,7 @@ long compare_from(const std::string& fen, int depth) {
 
 TEST(LegalCount, IsTheListsCountOnEveryPositionOfThePerftSuitesToThreePlies) {
     long compared = 0;
-    for (const char* file : {"perft_suite.epd", "perft_marcel_sample.epd", "perft_traps.epd"}) {
-        std::ifstream in(std::string(ORVEX_TEST_DATA) + "/" + file);
-        for (std::string line; std::getline(in, line);) {
-            const std::string fen = line.substr(0, line.find(';'));
-            if (fen.size() >= 10) compared += compare_from(fen, 3);
-        }
-    }
+    for (const std::string& fen : perft_suite_fens()) compared += compare_from(fen, 3);
     EXPECT_GT(compared, 100000);
 }
 

@@ -2,7 +2,6 @@
 // verdict of making the move and asking whether the mover's king is attacked.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <random>
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "movegen/all_moves.h"
 #include "movegen/king_check.h"
 #include "movegen/legality.h"
+#include "perft_suites.h"
 
 namespace {
 
@@ -57,14 +57,9 @@ long compare_from(const std::string& fen, int depth) {
 TEST(Legality, AgreesWithMakeAndTestOnEveryMoveOfThePerftSuitesToThreePlies) {
     long compared = 0;
     int positions = 0;
-    for (const char* file : {"perft_suite.epd", "perft_marcel_sample.epd", "perft_traps.epd"}) {
-        std::ifstream in(std::string(ORVEX_TEST_DATA) + "/" + file);
-        for (std::string line; std::getline(in, line);) {
-            const std::string fen = line.substr(0, line.find(';'));
-            if (fen.size() < 10) continue;
-            compared += compare_from(fen, 3);
-            ++positions;
-        }
+    for (const std::string& fen : perft_suite_fens()) {
+        compared += compare_from(fen, 3);
+        ++positions;
     }
     EXPECT_GE(positions, 270);
     EXPECT_GT(compared, 3000000);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "board/position_key.h"
@@ -15,6 +14,7 @@
 #include "movegen/captures.h"
 #include "movegen/king_check.h"
 #include "movegen/quiets.h"
+#include "perft_suites.h"
 
 namespace {
 
@@ -49,20 +49,14 @@ void round_trip(int depth, const std::string& fen, int& moves_checked) {
 TEST(MakeUnmake, EveryMoveOfEverySuitePositionRestoresTheRecordAndKeepsTheKeyExact) {
     init_tables_once();
     int positions = 0, moves_checked = 0;
-    for (const char* file : {"perft_suite.epd", "perft_marcel_sample.epd", "perft_traps.epd"}) {
-        std::ifstream in(std::string(ORVEX_TEST_DATA) + "/" + file);
-        std::string line;
-        while (std::getline(in, line)) {
-            const std::string fen = line.substr(0, line.find(';'));
-            if (fen.size() < 10) continue;
-            set_position(fen);
-            compute_hash_key(&board, first_keys());
-            if (board.colour_move == WHITE)
-                round_trip<WHITE>(2, fen, moves_checked);
-            else
-                round_trip<BLACK>(2, fen, moves_checked);
-            ++positions;
-        }
+    for (const std::string& fen : perft_suite_fens()) {
+        set_position(fen);
+        compute_hash_key(&board, first_keys());
+        if (board.colour_move == WHITE)
+            round_trip<WHITE>(2, fen, moves_checked);
+        else
+            round_trip<BLACK>(2, fen, moves_checked);
+        ++positions;
     }
     EXPECT_GE(positions, 270);
     EXPECT_GT(moves_checked, 100000);
