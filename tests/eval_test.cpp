@@ -421,10 +421,14 @@ TEST_F(EvalTest, PawnTermsFromTheCacheEqualAFreshCount) {
     clear_pawn_cache();
     std::mt19937_64 random(77);
     // Pools of pawn sets, paired at random: structures that share one side's pawns meet
-    // often, in the same slot too.
+    // often, in the same slot too. Some are dense, and some use the first and last ranks, as
+    // a hand-made position may.
     const Bitboard inner = 0x00FFFFFFFFFFFF00ull;
     std::vector<Bitboard> pool(600);
-    for (Bitboard& pawns : pool) pawns = random() & random() & inner;
+    for (Bitboard& pawns : pool) {
+        const Bitboard squares = random() % 3 ? inner : ~Bitboard{0};
+        pawns = (random() % 4 ? random() & random() : random()) & squares;
+    }
     for (int round = 0; round < 60000; ++round) {
         Board& b = board;
         b = Board{};

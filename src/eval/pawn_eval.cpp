@@ -4,6 +4,7 @@
 // again.
 #include "eval/pawn_eval.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -39,31 +40,64 @@ struct ColourPawns {
     i32 placement[PLACEMENTS];
 };
 
+// The four placement tables side by side, so that a pawn adds its four values in one step.
+using PlacementRow = std::array<i32, PLACEMENTS>;
+constexpr std::array<std::array<PlacementRow, 64>, 2> placement_rows = [] {
+    std::array<std::array<PlacementRow, 64>, 2> rows{};
+    for (int c = 0; c < 2; ++c)
+        for (int s = 0; s < 64; ++s)
+            for (int p = 0; p < PLACEMENTS; ++p) rows[c][s][p] = (*placement_tables[p])[c][s];
+    return rows;
+}();
+
+// Every square strictly behind some pawn of `pawns` on its file, as colour C looks
+// (towards C's own first rank): C's pawns standing there have one of `pawns` ahead.
+template <u8 C>
+Bitboard behind(Bitboard pawns) {
+    Bitboard b = C == WHITE ? pawns >> 8 : pawns << 8;
+    if constexpr (C == WHITE) {
+        b |= b >> 8;
+        b |= b >> 16;
+        b |= b >> 32;
+    } else {
+        b |= b << 8;
+        b |= b << 16;
+        b |= b << 32;
+    }
+    return b;
+}
+
+// The same terms as looking at each pawn's file and its neighbours in turn, taken for all
+// pawns at once: a pawn blocked on its own file earns nothing; an unblocked one earns a bonus
+// for its file and for each neighbour file without an enemy pawn ahead (an edge pawn counts
+// its missing neighbour as free), and with both neighbours free it is passed.
 template <u8 C>
 ColourPawns colour_pawns(Bitboard own, Bitboard enemy) {
-    const auto& front_span = C == WHITE ? white_front_span : black_front_span;
     ColourPawns sums{};
+    PlacementRow placement{};
     for (Bitboard pawns = own; pawns;) {
-        const int s = pop_lowest(pawns);
-        const int file = file_of(s);
-        for (int p = 0; p < PLACEMENTS; ++p) sums.placement[p] += (*placement_tables[p])[C][s];
-        // Blocked on its own file: the neighbouring files are not looked at.
-        if (front_span[s] & enemy) continue;
-        sums.structure += FREE_FILE_BONUS;
-        // An edge pawn has one neighbour file, so it starts one free file up.
-        int free_files = file == 0 || file == 7;
-        if (file != 7 && !(front_span[s + 1] & enemy)) {
-            sums.structure += FREE_FILE_BONUS;
-            ++free_files;
-        }
-        if (file != 0 && !(front_span[s - 1] & enemy)) {
-            sums.structure += FREE_FILE_BONUS;
-            ++free_files;
-        }
-        if (free_files == 2) sums.structure += passed_pawn_table[C][s];
+        const PlacementRow& row = placement_rows[C][pop_lowest(pawns)];
+        for (int p = 0; p < PLACEMENTS; ++p) placement[p] += row[p];
     }
-    for (int file = 0; file < 8; ++file)
-        if (std::popcount(own & (FILE_A << file)) > 1) sums.structure -= DOUBLED_PAWN_PENALTY;
+    for (int p = 0; p < PLACEMENTS; ++p) sums.placement[p] = placement[p];
+
+    const Bitboard blocked = behind<C>(enemy);
+    const Bitboard open = own & ~blocked;
+    // Bit s of (blocked >> 1) is square s + 1's; a pawn on the h-file has no such neighbour.
+    const Bitboard right_free = open & ~FILE_H & ~(blocked >> 1);
+    const Bitboard left_free = open & ~FILE_A & ~(blocked << 1);
+    sums.structure = FREE_FILE_BONUS * (std::popcount(open) + std::popcount(right_free) + std::popcount(left_free));
+    for (Bitboard passed = open & (right_free | FILE_H) & (left_free | FILE_A); passed;) {
+        const int s = pop_lowest(passed);
+        sums.structure += passed_pawn_table[C][s];
+    }
+
+    // A file holds two or more pawns when one of them has another behind it.
+    Bitboard doubled = own & behind<C ^ 1>(own);
+    doubled |= doubled >> 32;
+    doubled |= doubled >> 16;
+    doubled |= doubled >> 8;
+    sums.structure -= DOUBLED_PAWN_PENALTY * std::popcount(doubled & RANK_1);
     return sums;
 }
 
