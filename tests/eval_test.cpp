@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cctype>
 #include <random>
@@ -376,10 +377,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// The pawn terms as they were counted before the cache: every pawn looked at afresh.
+// Squares of s's file strictly ahead of s, towards rank 8 (step +8) or rank 1 (step -8).
+constexpr std::array<Bitboard, 64> front_spans(int step) {
+    std::array<Bitboard, 64> spans{};
+    for (int s = 0; s < 64; ++s)
+        for (int ahead = s + step; ahead >= 0 && ahead < 64; ahead += step) spans[s] |= Bitboard{1} << ahead;
+    return spans;
+}
+
+// The pawn terms counted the plain way: every pawn and its neighbour files looked at in turn.
 template <u8 C>
 int fresh_pawn_term(const Board& b, const eval_detail::SquareTable& placement) {
-    const auto& front_span = C == WHITE ? white_front_span : black_front_span;
+    static constexpr std::array<Bitboard, 64> front_span = front_spans(C == WHITE ? 8 : -8);
     const Bitboard own = pieces_of<C>(b)[PIECE_PAWN];
     const Bitboard enemy = pieces_of<C ^ 1>(b)[PIECE_PAWN];
     int term = 0;

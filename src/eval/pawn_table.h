@@ -1,6 +1,6 @@
 // Pawn placement tables (chosen by form and, in the middle game, by the own king's wing),
-// passed-pawn bonuses by rank, free-file and doubled-pawn weights, and the front spans that
-// answer "is there an enemy pawn ahead on this file?" with one mask. Values in 1/32 centipawn.
+// passed-pawn bonuses by rank, and free-file and doubled-pawn weights. Values in 1/32
+// centipawn.
 #pragma once
 
 #include "eval/square_table.h"
@@ -9,21 +9,6 @@
 constexpr int FREE_FILE_BONUS = 320;
 // Per file holding two or more pawns of one colour; three cost the same as two.
 constexpr int DOUBLED_PAWN_PENALTY = 158;
-
-namespace eval_detail {
-
-// Squares of s's file strictly ahead of s, towards rank 8 (step +8) or rank 1 (step -8).
-constexpr std::array<Bitboard, 64> front_spans(int step) {
-    std::array<Bitboard, 64> spans{};
-    for (int s = 0; s < 64; ++s)
-        for (int ahead = s + step; ahead >= 0 && ahead < 64; ahead += step) spans[s] |= Bitboard{1} << ahead;
-    return spans;
-}
-
-}  // namespace eval_detail
-
-inline constexpr std::array<Bitboard, 64> white_front_span = eval_detail::front_spans(8);
-inline constexpr std::array<Bitboard, 64> black_front_span = eval_detail::front_spans(-8);
 
 // clang-format off
 // Middle game, own king not on a wing square of its first rank: wing pawns should stay home.
