@@ -48,10 +48,13 @@ inline int search_move(SearchContext& ctx, const Node& node, const Window window
     }
 
     if (node.pv) here.move = m;
-    hash_key_after_move<Us>(*ctx.keys, bitboard, m, here.undo);
-    // A child short of its horizon probes the table soon.
-    if (child.horizon > child_ply) ctx.table->prefetch(bitboard->hash_key);
-    s.path[child_ply].key = bitboard->hash_key;
+    // A child at its horizon goes straight to the capture search, which reads no key: only a
+    // child short of it is keyed, and it probes the table soon.
+    if (child.horizon > child_ply) {
+        hash_key_after_move<Us>(*ctx.keys, bitboard, m, here.undo);
+        ctx.table->prefetch(bitboard->hash_key);
+        s.path[child_ply].key = bitboard->hash_key;
+    }
 
     const Window narrow{null_alpha<Us>(window.alpha, window.beta), null_beta<Us>(window.alpha, window.beta)};
     const int own_bound = Us == WHITE ? window.alpha : window.beta;
