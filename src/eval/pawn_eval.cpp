@@ -33,15 +33,17 @@ Placement middle_game_placement(u8 king_square) {
     return CENTRE;
 }
 
+// One pawn's values under the four placement tables, or a colour's sums of them.
+using PlacementRow = std::array<i32, PLACEMENTS>;
+
 // One colour's sums: the free-file, passed and doubled terms, and the placement under each
 // table; positive when good for the colour.
 struct ColourPawns {
     i32 structure;
-    i32 placement[PLACEMENTS];
+    PlacementRow placement;
 };
 
 // The four placement tables side by side, so that a pawn adds its four values in one step.
-using PlacementRow = std::array<i32, PLACEMENTS>;
 constexpr std::array<std::array<PlacementRow, 64>, 2> placement_rows = [] {
     std::array<std::array<PlacementRow, 64>, 2> rows{};
     for (int c = 0; c < 2; ++c)
@@ -74,12 +76,10 @@ Bitboard behind(Bitboard pawns) {
 template <u8 C>
 ColourPawns colour_pawns(Bitboard own, Bitboard enemy) {
     ColourPawns sums{};
-    PlacementRow placement{};
     for (Bitboard pawns = own; pawns;) {
         const PlacementRow& row = placement_rows[C][pop_lowest(pawns)];
-        for (int p = 0; p < PLACEMENTS; ++p) placement[p] += row[p];
+        for (int p = 0; p < PLACEMENTS; ++p) sums.placement[p] += row[p];
     }
-    for (int p = 0; p < PLACEMENTS; ++p) sums.placement[p] = placement[p];
 
     const Bitboard blocked = behind<C>(enemy);
     const Bitboard open = own & ~blocked;
