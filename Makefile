@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # make run    builds the release engine and starts it on this terminal
 # make test   builds everything and runs every test: the layout of the sources, the release
 #             suite, the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails the build when a file of the engine includes a header of a layer above its own.
 # Run as a script: cmake -DSOURCE_DIR=<project> -DLAYERS="ground;board;..." -DSTAMP=<file> -P
 # The layers are listed lowest first; a file in src/<layer>/ may include headers of its own

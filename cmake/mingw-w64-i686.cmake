@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The 32-bit Windows engine (i686), cross-built with Debian's MinGW-w64 compiler:
 #   cmake -S . -B build/windows32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake
 # The -posix variant is the one with std::thread and std::mutex.

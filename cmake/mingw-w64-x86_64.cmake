@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows engine (x86-64), cross-built with Debian's MinGW-w64 compiler:
 #   cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
 # The -posix variant is the one with std::thread and std::mutex.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The engine as WebAssembly (make web), built with Debian's emscripten:
 #   emcmake cmake -S . -B build/web-engine -DCMAKE_BUILD_TYPE=Release
 # gives orvex-engine.js, which makes the module (createOrvexEngine), and orvex-engine.wasm.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the fuzz harness once on every file of the folders named on the command line, as
 // libFuzzer does when it replays a corpus, without libFuzzer itself (for the coverage build).
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: one input is one session of the engine, the bytes an interface writes to
 // its standard input. The lines go through the engine's own line reader and dispatcher, so
 // carriage returns, zero bytes and over-long lines are handled exactly as in the real

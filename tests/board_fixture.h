@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared helpers of the in-process tests: tables built once, positions set up from FEN.
 #pragma once
 

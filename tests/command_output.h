@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A shell command's standard output, whole; its standard error is dropped.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Searches cut short by "stop" or by the end of input. The cut falls at an input check, which
 // comes after a fixed count of search nodes, so each session below cuts at the same node
 // every time: one "isready" before "stop" moves the cut one check on. A cut iteration can

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives a real engine binary over pipes, the way an interface does: write lines to its
 // standard input, read what it writes, close its input, collect its exit status.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults the fuzzer of fuzz/ found, each replayed as the session that showed it.
 #include <gtest/gtest.h>
 

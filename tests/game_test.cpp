@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole games and clocks through the real binary: every bestmove legal, none late.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole sessions through the real binary, held against their recorded output: deep searches
 // of many positions, a game that reuses the table, the table's age wrapping, Hash sizes,
 // repetitions and searches cut by a queued "stop". Every byte counts except the speed figure,

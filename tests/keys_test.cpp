@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Position keys: the generator's sequence, the key of the initial position, the fixed terms.
 #include <gtest/gtest.h>
 

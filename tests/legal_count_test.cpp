@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The count of legal moves without a list gives what listing the moves and making each one
 // gives, wherever the positions come from: the perft suites and their traps to three plies,
 // hand-made boards, and random games.

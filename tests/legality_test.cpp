@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The legality test from checkers and pinned pieces gives, for every generated move, the
 // verdict of making the move and asking whether the mover's king is attacked.
 #include <gtest/gtest.h>

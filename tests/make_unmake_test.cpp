@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Make then unmake restores the record bit for bit, and the incremental key update agrees
 // with the key computed from scratch, for every move of every perft position (two plies).
 #include <gtest/gtest.h>

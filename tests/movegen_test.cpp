@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Attack tables, generation order and scores, castling rules and the attack tests.
 #include <gtest/gtest.h>
 

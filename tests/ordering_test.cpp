@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Move ordering and the principal variation bookkeeping.
 #include <gtest/gtest.h>
 

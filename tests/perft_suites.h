@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The positions of the perft suites in tests/data, for tests that walk the move tree from
 // each of them: the FEN of every line, its counts left off.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Perft: leaf counts of the legal move tree against published counts. Each position runs
 // every listed depth whose count stays under a node budget (ORVEX_PERFT_MAX_NODES, default
 // 2 million), so CI stays quick; raise the budget for the deep run.

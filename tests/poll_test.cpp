@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The capture-only search's own looks at the input: they come after a long run of its nodes
 // without an inner node, and, once a look has found no input waiting, whenever some time has
 // passed since the last one; a stop they see makes it stand pat from then on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the engine built for another system must print the same as this build's: the bench,
 // which testing frameworks read (its last two lines) and whose node count is the search's
 // signature. Run by the suites of the other systems only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "position" command: FEN reading with its edge cases, the move list, the key history.
 #include <gtest/gtest.h>
 

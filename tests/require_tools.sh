@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # require_tools.sh FLAG WHAT PROGRAM...
 # Whether the programs a group of tests needs are here (on PATH, or an existing path).
 # All there: status 0. One missing: "WHAT skipped" in one line and status 1, or, when the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Searches through the real binary: exact report bytes, mates, stalemate, depth limits,
 // determinism, and the commands that arrive while a search runs.
 #include <gtest/gtest.h>

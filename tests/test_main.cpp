@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GoogleTest's main, with the options of test_setup.h after GoogleTest's own.
 #include <gtest/gtest.h>
 

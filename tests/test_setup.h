@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one run of the test program is pointed at. By default the engine this build made. The
 // suites for the engine built for another system (Windows under wine, ARM64 under emulation,
 // WebAssembly under Node) run the same session tests against a script that starts that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long a search may think: the depth limit, the budget and the deadline a "go" line's
 // limits give, and the answers to "may another iteration start?" and "must it stop now?".
 #include "search/time_manager.h"

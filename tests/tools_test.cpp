@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command-line tools: perft's interface and bench's signature.
 #include <gtest/gtest.h>
 

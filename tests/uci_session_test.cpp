@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command loop through the real binary: exact reply bytes, exit statuses, line handling.
 #include <gtest/gtest.h>
 

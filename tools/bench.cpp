@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bench [DEPTH [FILE]]: the engine's benchmark (the same as "orvex bench") at DEPTH, 9 if not
 // given: per position the node count of the iteration lines and the time, then the totals.
 // The total node count is the engine's signature: any change of search behaviour changes it.

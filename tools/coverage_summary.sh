@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Prints the share of the lines of SOURCE/src that the runs of a coverage build reached, file
 # by file and in all, and lists every line not reached in BUILD/unreached.txt. The counts come
 # from gcov, which comes with g++: each line of a header counts once, reached when any

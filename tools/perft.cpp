@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // perft "FEN" DEPTH            prints the number of leaf nodes at DEPTH
 // perft --divide "FEN" DEPTH   first prints one line per legal root move ("e2e4: 20")
 // FEN may also be "startpos".

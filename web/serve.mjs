@@ -1,4 +1,5 @@
 #!/usr/bin/env node
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Serves the built page (build/web) on this machine, with the two headers that give a page
 // shared memory (SharedArrayBuffer), which the engine's input channel needs:
 //   Cross-Origin-Opener-Policy: same-origin, Cross-Origin-Embedder-Policy: require-corp.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bitboards: one bit per square, bit s = square s (a1 = 0, h1 = 7, a8 = 56, h8 = 63).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one record of the current position, its piece codes, colours and material values,
 // and the test copy the root search uses to prove that make/unmake restored it.
 #pragma once

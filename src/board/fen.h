@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sets up a board record from a "position fen ..." line.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One game as the engine holds it: the keys its positions are known by, the current
 // position, and the keys of the positions the last "position" command went through.
 #pragma once

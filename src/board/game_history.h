@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keys of the game's positions as the last "position" command set them up: entry 0 the
 // position of its FEN text, entry k the position after its k-th move. Repetition detection
 // looks back into it from the first plies of a search, and the clock rule counts its moves.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Material sums from the piece bitboards (kings count 0), as the search driver sets them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // 64-bit Zobrist keys: the random piece-square table, the fixed keys for side to move,
 // castling and en passant, and the key of a whole position. (How one move changes a key is
 // the move layer's: move/move_key.h.)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The evaluation driver: picks the middle-game or the endgame form by material (no blending
 // between them) and sums the king, pawn and piece terms.
 #include "eval/evaluate.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Static evaluation: the positional score of the board record in centipawns from White's side
 // (positive favours White), material excluded; callers add value_white_material minus
 // value_black_material. Reads the record only. Terms are summed in 1/32 centipawn.

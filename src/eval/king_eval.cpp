@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // King placement terms of both forms.
 #include "eval/evaluate.h"
 #include "eval/king_table.h"

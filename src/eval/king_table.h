@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // King placement: the middle-game file table with its trapped-rook penalties, and the
 // endgame table that draws the king to the centre. Values in 1/32 centipawn.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pawn terms: placement, free files ahead, passed pawns and doubled pawns. They depend on the
 // two pawn bitboards alone (and, for the placement, on which table applies), so the sums are
 // kept in a small cache keyed by the pawns: a search meets the same pawn structure again and

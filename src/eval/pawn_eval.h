@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pawn terms keep what they computed for a pawn structure in a cache of their own; its
 // entries depend on the pawns alone, so nothing ever makes them stale.
 #pragma once

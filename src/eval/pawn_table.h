@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pawn placement tables (chosen by form and, in the middle game, by the own king's wing),
 // passed-pawn bonuses by rank, and free-file and doubled-pawn weights. Values in 1/32
 // centipawn.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Piece term: mobility, placement and enemy-king proximity of queens, rooks, bishops and
 // knights, identical in both forms.
 #include <bit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Piece mobility weights, king-attack bonuses and placement tables for queens, rooks,
 // bishops and knights. Values in 1/32 centipawn.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Evaluation tables: one signed 16-bit value per square (a1 = 0), one table per colour,
 // indexed [BLACK] / [WHITE]. White added, Black subtracted, all in 1/32 centipawn.
 // Tables are written as a person reads a board, rank 8 on top; the helpers here turn that

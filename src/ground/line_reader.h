@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Standard input as command lines. Bytes are taken one at a time straight from the input
 // handle, so nothing beyond the current line is ever read ahead and the non-blocking test
 // below stays true to what is still waiting.

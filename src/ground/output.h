@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Everything the engine says goes through here to standard output. Text is gathered and
 // written by out_flush(); every reply flushes before the engine waits for input or exits,
 // so the interface never waits on bytes held back.

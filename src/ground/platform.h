@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operating system, all of it the engine uses: standard input byte by byte and the test
 // whether a byte is waiting, standard output, a millisecond clock, memory for the
 // transposition table, and the end of the process. One implementation per system is chosen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linux and other POSIX systems: file descriptors 0 and 1, poll(2) and a steady clock.
 #include "ground/platform.h"
 

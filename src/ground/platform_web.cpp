@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WebAssembly in a worker (a browser's Web Worker, or a Node worker thread behind the
 // command-line runner): the host that started the worker hands the engine an input channel
 // in shared memory and takes its output (web/engine/orvex-worker.js). Reading a byte waits on

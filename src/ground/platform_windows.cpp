@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows: the standard handles through the Win32 calls, the input test asked of the pipe or
 // the console behind standard input, and the performance counter as the clock.
 #include "ground/platform.h"

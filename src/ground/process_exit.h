@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one way the engine ends its process on purpose ("quit", a fatal error): the output
 // gathered so far is written, then the process ends with the status.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Memory for the engine's lasting tables (attack sets, evaluation caches): zero-filled,
 // handed out once and never given back, packed together into blocks from the system so that
 // they share its large pages.

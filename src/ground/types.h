@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The integer types every layer uses. Small counts, indices, depths and plies are bytes.
 #pragma once
 

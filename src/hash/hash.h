@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transposition table: one directly indexed slot per position, shared by the White and
 // the Black searches. A slot has two halves replaced independently: the best move, tried
 // first by the next visit, and a score with its bound type, which can decide a node at once.

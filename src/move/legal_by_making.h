@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plain legality test: make the move, ask whether the mover's king is attacked, take it
 // back. The legality test of movegen/legality.h falls back on it for castling, en passant
 // and boards without a single king.

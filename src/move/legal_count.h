@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How many legal moves a side has, counted without listing them: the number of the moves
 // generate_all_moves lists that the legality test accepts. Perft's last ply needs nothing
 // more.

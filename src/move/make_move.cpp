@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "move/make_move.h"
 
 #include "move/side_view.h"

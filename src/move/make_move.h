@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays a generated move on the board record in place, saving the en-passant and castling
 // bytes in `undo` first. Does not test legality and never touches hash_key.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a move changes the position's key. The searches remember the key on entry to a node,
 // call this right after make move (once the move has proved legal), and write the
 // remembered key back after unmake move; inside a search no key is computed from scratch.

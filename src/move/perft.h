@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Leaf counts of the legal move tree, with the engine's own generators, make/unmake and
 // king-attacked legality test: the standard proof that all three agree with the rules.
 #pragma once

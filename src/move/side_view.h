@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The moving side's and the opponent's halves of the board record, with the three small
 // edits make and unmake are built from.
 #pragma once

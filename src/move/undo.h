@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What make move saves before it changes anything: the en-passant and castling bytes of the
 // position, read back by unmake move and by the key update.
 #pragma once

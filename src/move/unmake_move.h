@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Takes back the move that make move played, restoring every field except hash_key, which
 // the caller restores from its own copy.
 #pragma once

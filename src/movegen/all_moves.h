@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every pseudo-legal move of one side: the captures, then the quiet moves behind them.
 #pragma once
 

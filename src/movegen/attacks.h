@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Attack sets for every piece: leaper and pawn tables are constant data; rook and bishop
 // attacks come from magic-bitboard tables that init_attack_tables() fills once at start-up.
 // Slider results include the first blocker in each direction, whoever owns it.

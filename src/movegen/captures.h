@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pseudo-legal captures, en-passant captures and all promotions (pushes included), with
 // their ordering scores. Writes from index 0 and sets both counts of the list. Targets are
 // taken only from the opponent's occupancy field, so a caller may hide piece classes there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Is a side's king attacked in the position on the board? Decides legality after a move is
 // made, whether a move gives check, and mate versus stalemate. A side without a king is
 // never attacked (only a hand-made position can lack one).

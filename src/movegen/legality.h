@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Is a generated move legal, that is, does it leave the mover's king unattacked? The verdict
 // is the one of making the move and asking whether the own king is attacked afterwards
 // (king_attacked), found without making it: from the checkers and the pinned pieces of the

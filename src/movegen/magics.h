@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The multipliers of the slider lookups. Any multiplier works whose index, the top bits of
 // (occupancy & mask) * multiplier, as many as the mask has squares, never sends two
 // occupancies with different attack sets to one slot. Those of a1, b1, h1, e4, a8 and h8

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed-size list every node keeps on its stack: move words with one ordering score
 // each, captures first, quiet moves after.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The move word: one int32 carrying everything that making, unmaking, keying and printing a
 // move need: piece << 24 | to << 18 | from << 12 | type << 6 | captured.
 #pragma once

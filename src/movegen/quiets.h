@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pseudo-legal moves that keep material: moves to empty squares, pawn pushes short of the
 // last rank, and castling (the only move whose legality is settled here). Appends from
 // index move_count, so it must run after the capture generator of the same side.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where an occupancy's attack set lies in a slider's slice of the attack table. The index
 // has as many bits as the slider's mask has squares, so the slices lie packed one after
 // another. The portable build gets it from the top bits of a product with a multiplier

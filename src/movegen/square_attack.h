@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Is a square attacked by a colour? Returns the code of the first kind of attacker found
 // (rook, queen on a line, bishop, queen on a diagonal, knight, king, pawn) or 0.
 #pragma once

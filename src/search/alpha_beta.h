@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The inner search below the root: a White node maximises, a Black node minimises, both on
 // one window (alpha, beta) in White's sense. Principal-variation search with a table probe
 // and store, static cut-off, null move with verification, check extension, late-move

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search as "go" sees it: iterations of depth 1, 2, 3, ... until the depth limit, a
 // mate score, "stop", the clock or the time rule ends them; each reported, then
 // "bestmove". Checks along the way that the search left the board as it found it.

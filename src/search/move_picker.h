@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hands a node its moves one at a time, in the order the node visits them: the table's move
 // first, then the captures by the exchange procedure, then the killers, then the other quiet
 // moves by the exchange procedure. That is the order of sorting both parts completely,

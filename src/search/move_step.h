@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The step every node takes for each of its legal moves, the root's included: the move is
 // made and counted, extended when it gives check, keyed, searched, and taken back.
 #pragma once

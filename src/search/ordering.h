@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Move ordering: the two exchange sorts, the killer moves of each ply (in the path's
 // entries) and the history counters (in the ordering tables).
 #pragma once

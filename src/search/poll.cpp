@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/poll.h"
 
 #include "ground/line_reader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search's look at the outside world. White inner nodes call poll_input at their entry;
 // most calls only count, and every look_intervals.inner_nodes + 1 calls it looks at the
 // waiting input (through the hooks' look_at_input) and at the clock.

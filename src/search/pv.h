@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The principal variation: the line most recently completed by the search, which the reports
 // and "bestmove" read, and the copies principal-variation nodes keep of it on their stacks.
 // The moves along the current path are the path's `move` entries.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The capture-only search at the horizon: stands pat on the static score, hides whole
 // classes of hopeless targets from the capture generator, and treats the capture of a king
 // as proof that the previous move was illegal. No table, no repetition test, no node count.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scores are centipawns from White's point of view: White maximises, Black minimises, and
 // both search on one window (alpha, beta) in White's sense.
 #pragma once

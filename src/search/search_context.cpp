@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/search_context.h"
 
 void start_search(SearchContext& ctx, Game& game, Hash& table, SearchHooks& hooks, const TimeManager& time,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Everything one search works on and changes, in one record that the search receives by
 // reference: where it searches (set as it starts), what it changes (new for each search),
 // and what it leaves behind for the reports, "bestmove" and the next search's checks.

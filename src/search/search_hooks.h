@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the search asks of the program that runs it: a look at the waiting input, and the
 // reports. The search knows nothing of the protocol; the program above it implements these.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long a search may think, in one place: the "go" command's limits turned into a depth
 // limit, a budget and a hard deadline, and the two questions the search asks of the clock,
 // "may I start another iteration?" and "must I stop now?".

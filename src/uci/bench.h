@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The benchmark: a fixed list of positions, each searched from a cleared table to a fixed
 // depth. Its total node count is the engine's signature, which changes exactly when the
 // search's behaviour changes.

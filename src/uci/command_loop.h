@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's idle-time spine: reads one command line at a time and runs its handler.
 #pragma once
 

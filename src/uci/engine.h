@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine as the protocol drives it: one game, one transposition table, one search
 // context, and the protocol's side of the search (what a line arriving during a search
 // does, and the reports). A new Engine is the engine of a freshly started process; a

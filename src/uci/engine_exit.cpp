@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the engine ends itself on "quit" and when a "go" gives no usable limit.
 #include "ground/output.h"
 #include "ground/process_exit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "go" command: reads the limits, turns them into what the search may spend, advances
 // the table's age and runs the search, which ends with "bestmove".
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orvex: a UCI chess engine; speaks UCI on standard input and output. "orvex bench [DEPTH]"
 // runs the benchmark and exits; any other argument is refused with a usage line.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "uci/move_text.h"
 
 std::string move_text(Move m, MoveSuffix suffix) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moves in the protocol's coordinate notation: from-square, to-square, and a suffix that
 // depends on where the move is written.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "uci/position_command.h"
 
 #include "board/fen.h"

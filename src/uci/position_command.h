@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "position" command: sets up the FEN text (or the initial position) on the game's board,
 // plays the listed moves and records the key of every position of the game for repetition
 // detection.

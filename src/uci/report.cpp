@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the engine tells the interface during a search: "info currmove" before each root
 // move, the root-move line after it, the iteration line, and the final "bestmove".
 #include "uci/report.h"

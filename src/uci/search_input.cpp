@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's side of the search's input checks: what a line that arrives during a search
 // does.
 #include <cstring>

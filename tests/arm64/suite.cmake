@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The ARM64 engine's suite (make test-arm64): build/arm64/orvex, cross-built into
 # ORVEX_ARM64_BUILD, run by Debian's user-mode emulator, called by its path (no binfmt_misc
 # registration is needed, and a chroot may have none). The emulator runs the engine about six

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The WebAssembly engine's suite (make test-web): the engine built by emscripten into
 # ORVEX_WEB_BUILD, run by Node through the command-line runner orvex.mjs, which feeds it its
 # input through the same shared-memory channel as the page does. Standard input reaches the

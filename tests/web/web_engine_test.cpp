@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What only the WebAssembly engine can get wrong: its table memory comes from a heap that
 // grows up to a ceiling (4 GiB, or less where the browser gives less), and a table beyond the
 // ceiling must end the engine with its own no-memory message, as a native engine ends when

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // relay.exe PROGRAM.exe [ARGUMENTS...]: runs PROGRAM behind two anonymous Windows pipes,
 // copies this process's standard input to the program's and the program's standard output
 // to this process's, byte for byte as they come, and ends with the program's exit code.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows engine's suite (make test-windows): orvex.exe, cross-built into
 # ORVEX_WINDOWS_BUILD, under wine in a wine folder of this build's own (wine.sh with-server
 # makes it), behind the relay's Windows pipes. Under wine each byte the engine reads from a

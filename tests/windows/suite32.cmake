@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The 32-bit Windows engine's suite (make test-windows32): orvex.exe and the relay, both
 # cross-built for i686 into ORVEX_WINDOWS32_BUILD, under wine's 32-bit loader in a 32-bit wine
 # folder of this build's own (wine.sh --win32 with-server makes it), with the 64-bit suite's

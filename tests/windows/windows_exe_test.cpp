@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What only the Windows exe can get wrong: a DLL it needs beside it, and the input test on a
 // console. (The sessions of the Linux suite run against the exe too, byte for byte, and its
 // bench is held against the Linux build's.)

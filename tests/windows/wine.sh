@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Windows programs under wine for the tests, in a wine folder ("prefix") of their own:
 #
 #   wine.sh [--win32] run PREFIX PROGRAM.exe [ARGUMENTS...]

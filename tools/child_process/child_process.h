@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program run as a child over pipes, the way an interface runs an engine: lines go to
 // its standard input, its standard output is split into lines stamped with the moment they
 // were read, its standard error is kept whole (or left to the parent's), and its end is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's own move generator, run in this process, as the judge of what is legal:
 // a "position" line is set up exactly as the engine sets it up, and moves are named in the
 // protocol's notation. The stress tool and the tests of the binary check replies with it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One engine process driven as an interface drives it, with every line it writes checked
 // against the protocol: replies to "uci" and "isready", warnings for unknown lines, the
 // shape and legality of every "info" line, exactly one legal "bestmove" per search, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second, independent opinion on which moves are legal: another UCI program that answers
 // "go perft 1" with one line per legal move. Used only when that program is installed.
 #pragma once

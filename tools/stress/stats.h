@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a stress run counts and measures, and how it is summed up at the end.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // stress: drives the real engine binary through games the way match runners and
 // interfaces do, with the disturbances they cause ("stop" at any moment, "isready" during
 // searches, "quit" or a closed input mid-search, table resizes, stray lines), and checks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's standard input, as a channel in shared memory between the side that sends the
 // protocol's lines (the page, or the command-line runner) and the worker that runs the engine.
 // The sender writes bytes and never waits; the engine's worker reads them one at a time and,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the engine's WebAssembly module in a worker: a browser's Web Worker (the page) or a
 // Node worker thread (the command-line runner, orvex.mjs). The worker's first message, or
 // its workerData under Node, is {input, args, memoryLimitMiB}: the input channel's shared

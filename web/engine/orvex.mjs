@@ -1,4 +1,5 @@
 #!/usr/bin/env node
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The WebAssembly engine as a command-line UCI engine: `node orvex.mjs [bench [DEPTH]]` reads
 // the protocol on standard input and writes the engine's bytes on standard output, and ends
 // with the engine's own exit status (1 after "quit", 0 at the end of input). The engine runs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the engine is thinking, shown live: depth, score from White's side, nodes, speed and
 // the line in SAN, then the move it chose. Lines come far faster than a screen refreshes
 // early in a search, so the figures are drawn at most once a frame; the best move at once.

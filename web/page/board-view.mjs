@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board on the page (cm-chessboard): shows a position with its last move and a king in
 // check marked, takes a person's moves by drag or by two clicks, asks for the promotion
 // piece, and turns to the side the person plays. It knows no rules: the page answers which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The connection to the engine: one Web Worker running the WebAssembly engine, fed through
 // the shared-memory input channel, read back as protocol lines. It holds the protocol's one
 // rule that matters to a page: while a search runs the engine reads only stop, quit and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game on the board: where it started, the moves since, whose turn it is and how it
 // ended. chess.js holds the rules, SAN and PGN; this adds what the page asks of a game:
 // the engine's "position" line, moves in either notation, a position checked before the

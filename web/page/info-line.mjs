@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What an engine's "info" line says, and how a chess player reads it. The engine's lines
 // look like "info  nps 8300 depth 3 seldepth 3 score cp 91 nodes 83 pv b1c3 b8c6 g1f3"
 // (after each iteration; the lines in between carry no nps). Scores are from the side to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page: a game against the engine, and analysis of the position on the board. It ties
 // the board, the game, the engine and the panels together and owns the one question they
 // share: who moves now. In a game the person moves their own side and the engine answers

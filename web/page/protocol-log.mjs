@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The raw protocol lines, as engine users like to see them: lines sent to the engine begin
 // with "> ", the engine's own stand as they came (its blank lines left out). Only the last
 // lines are kept, and they are drawn only while the log is open, once a frame at most.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the page's browser tests share: the built page served as `make serve-web` serves it,
 // the system's chromium driven by playwright-core (no browser of its own is ever fetched),
 // and a page that records its console errors and the moments its status line changed.

@@ -1,4 +1,5 @@
 #!/usr/bin/env node
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's figures, measured in the system's chromium (after `make web`):
 //   node web/tests/measure.mjs [LOADS] [STOPS]
 // - opening the page to the engine's "uciok" (its performance mark, from the start of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page in a real browser (the system's chromium), used as a person uses it: squares
 // clicked or dragged, boxes and buttons found by their visible names, and only what the page
 // shows is checked. Any console error fails the test that caused it.
