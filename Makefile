@@ -204,7 +204,8 @@ $(WEB_MODULES): web/package.json web/package-lock.json
 	touch $@
 
 # The page beside the engine: plain ES modules, and of the libraries only what it loads
-# (with their licences). The piece set is the Wikimedia one (CC BY-SA 3.0).
+# (with their licences). The piece set is the Wikimedia one (CC BY-SA 3.0). The PGN reader
+# (@mliebelt/pgn-parser) is one UMD bundle; the graph (uPlot) its ES module and style sheet.
 CM_CHESSBOARD_FILES := LICENSE src/Chessboard.js src/model/*.js src/view/*.js src/lib/*.js \
 	src/extensions/markers/Markers.js src/extensions/promotion-dialog/PromotionDialog.js \
 	src/extensions/arrows/Arrows.js assets/chessboard.css assets/pieces/standard.svg \
@@ -214,10 +215,13 @@ CM_CHESSBOARD_FILES := LICENSE src/Chessboard.js src/model/*.js src/view/*.js sr
 
 web: web-engine $(WEB_MODULES)
 	rm -rf $(WEB_DIR)/page $(WEB_DIR)/lib
-	mkdir -p $(WEB_DIR)/page $(WEB_DIR)/lib/chess.js $(WEB_DIR)/lib/cm-chessboard
+	mkdir -p $(WEB_DIR)/page $(WEB_DIR)/lib/chess.js $(WEB_DIR)/lib/cm-chessboard $(WEB_DIR)/lib/pgn-parser $(WEB_DIR)/lib/uplot
 	cp web/index.html web/style.css $(WEB_DIR)/
 	cp web/page/*.mjs $(WEB_DIR)/page/
 	cp web/node_modules/chess.js/dist/esm/chess.js web/node_modules/chess.js/LICENSE $(WEB_DIR)/lib/chess.js/
+	cp web/node_modules/@mliebelt/pgn-parser/lib/index.umd.js $(WEB_DIR)/lib/pgn-parser/pgn-parser.js
+	cp web/node_modules/@mliebelt/pgn-parser/LICENSE $(WEB_DIR)/lib/pgn-parser/
+	cp web/node_modules/uplot/dist/uPlot.esm.js web/node_modules/uplot/dist/uPlot.min.css web/node_modules/uplot/LICENSE $(WEB_DIR)/lib/uplot/
 	cd web/node_modules/cm-chessboard && cp --parents $(CM_CHESSBOARD_FILES) $(CURDIR)/$(WEB_DIR)/lib/cm-chessboard/
 
 PORT ?= 8000

@@ -35,9 +35,11 @@ export class BoardView {
   }
 
   // Shows a position: {fen, lastMove: {from, to} | null, check: square | null,
-  // arrow: {from, to} | null, mover: the colour the person may move, 'w', 'b' or null}.
+  // arrow: {from, to} | null (the engine's choice), better: {from, to} | null (the move the
+  // review found better than the one played), mover: the colour the person may move, 'w',
+  // 'b' or null}.
   // Called while the board completes a person's move, it waits for that move's own drawing.
-  show({ fen, lastMove = null, check = null, arrow = null, mover = null }, animated = true) {
+  show({ fen, lastMove = null, check = null, arrow = null, better = null, mover = null }, animated = true) {
     queueMicrotask(() => {
       this.allow(mover);
       const board = this.board;
@@ -51,6 +53,7 @@ export class BoardView {
       if (check) board.addMarker(CHECK, check);
       board.removeArrows();
       if (arrow) board.addArrow(ARROW_TYPE.info, arrow.from, arrow.to);
+      if (better) board.addArrow(ARROW_TYPE.success, better.from, better.to);
     });
   }
 
@@ -58,6 +61,10 @@ export class BoardView {
   turn(colour) {
     const wanted = colour === 'w' ? COLOR.white : COLOR.black;
     if (this.board.getOrientation() !== wanted) this.board.setOrientation(wanted);
+  }
+
+  get bottom() {
+    return this.board.getOrientation() === COLOR.white ? 'w' : 'b';
   }
 
   // Lets the person move the pieces of `colour` ('w' or 'b'), or none with null.

@@ -1,28 +1,86 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The game on the board: where it started, the moves since, whose turn it is and how it
-// ended. chess.js holds the rules, SAN and PGN; this adds what the page asks of a game:
-// the engine's "position" line, moves in either notation, a position checked before the
-// engine sees it, and the end of the game in words.
+// The game on the board: where it started, its moves as a tree (the main line and the side
+// lines that moves played at earlier positions start), the position shown, whose turn it is
+// there and how it ended. chess.js holds the rules and SAN; this adds what the page asks of
+// a game: the engine's "position" line, moves in either notation, a position checked before
+// the engine sees it, and the end of the game in words.
 import { Chess, DEFAULT_POSITION, validateFen } from 'chess.js';
 
 const COLOUR_NAME = { w: 'White', b: 'Black' };
 const COORDINATES = /^([a-h][1-8])([a-h][1-8])([qrbn])?$/;
+
+// A move of the tree. `move` is chess.js's verbose move (san, lan, from, to, color, after);
+// the first child is the line's continuation, the others are side lines.
+export class MoveNode {
+  constructor(parent, move) {
+    this.parent = parent;
+    this.move = move;
+    this.children = [];
+    this.ply = parent ? parent.ply + 1 : 0;
+    this.comment = '';
+    this.nags = [];
+  }
+
+  get fen() {
+    return this.move.after;
+  }
+
+  // "5." for White's fifth move, "5..." for Black's.
+  get number() {
+    return `${this.move.before.split(' ')[5]}${this.move.color === 'w' ? '.' : '...'}`;
+  }
+
+  // The nodes from the first move to this one.
+  get path() {
+    const nodes = [];
+    for (let node = this; node.parent; node = node.parent) nodes.push(node);
+    return nodes.reverse();
+  }
+
+  get root() {
+    let node = this;
+    while (node.parent) node = node.parent;
+    return node;
+  }
+
+  // On the main line: every node up to here is its parent's first child.
+  get isMainline() {
+    for (let node = this; node.parent; node = node.parent) if (node.parent.children[0] !== node) return false;
+    return true;
+  }
+}
+
+// The start of the tree: the position before the first move.
+class StartNode extends MoveNode {
+  constructor(fen) {
+    super(null, null);
+    this.startFen = fen;
+  }
+
+  get fen() {
+    return this.startFen;
+  }
+}
 
 export class Game {
   constructor(fen = DEFAULT_POSITION) {
     this.reset(fen);
   }
 
-  reset(fen = DEFAULT_POSITION) {
+  reset(fen = DEFAULT_POSITION, headers = null) {
     this.startFen = fen;
+    this.start = new StartNode(fen);
+    this.current = this.start;
     this.chess = new Chess(fen);
-    this.chess.setHeader('Event', 'Casual game');
-    this.chess.setHeader('Date', new Date().toISOString().slice(0, 10).replaceAll('-', '.'));
+    this.headers = headers ?? {
+      Event: 'Casual game',
+      Date: new Date().toISOString().slice(0, 10).replaceAll('-', '.'),
+    };
   }
 
   setPlayers(white, black) {
-    this.chess.setHeader('White', white);
-    this.chess.setHeader('Black', black);
+    this.headers.White = white;
+    this.headers.Black = black;
   }
 
   get fen() {
@@ -33,13 +91,20 @@ export class Game {
     return this.chess.turn();
   }
 
+  // The moves from the start to the position shown.
   get history() {
-    return this.chess.history({ verbose: true });
+    return this.current.path.map((node) => node.move);
   }
 
   get lastMove() {
-    const history = this.history;
-    return history.length ? history[history.length - 1] : null;
+    return this.current.move;
+  }
+
+  // The main line's nodes, from the first move to its last.
+  get mainline() {
+    const nodes = [];
+    for (let node = this.start; node.children.length; ) nodes.push((node = node.children[0]));
+    return nodes;
   }
 
   // The square of the king in check, or null.
@@ -52,62 +117,115 @@ export class Game {
     return this.chess.moves({ square, verbose: true });
   }
 
-  isPromotion(from, to) {
-    return this.legalMoves(from).some((move) => move.to === to && move.promotion);
-  }
-
   // Plays a move given as {from, to, promotion} or as text (SAN "Nf3", "exd8=Q+", or
-  // coordinates "g1f3", "e7e8q"); returns the move played, or null when it is not legal here.
+  // coordinates "g1f3", "e7e8q") at the position shown; returns the move played, or null
+  // when it is not legal here. A move the tree has already there is followed; another one is
+  // added after the others: the continuation of a line that ends here, else a side line.
   play(move) {
     if (typeof move === 'string') {
       const text = move.trim();
       const coordinates = COORDINATES.exec(text);
       move = coordinates ? { from: coordinates[1], to: coordinates[2], promotion: coordinates[3] } : text;
     }
+    let played;
     try {
-      return this.chess.move(move);
+      played = this.chess.move(move);
     } catch {
       return null;
     }
+    let node = this.current.children.find((child) => child.move.lan === played.lan);
+    if (!node) {
+      node = new MoveNode(this.current, played);
+      this.current.children.push(node);
+    }
+    this.current = node;
+    return played;
   }
 
+  // Takes back the move that led to the position shown: steps back, and drops the move from
+  // the tree when nothing follows it.
   undo() {
-    return this.chess.undo();
+    const node = this.current;
+    if (!node.parent) return null;
+    this.goTo(node.parent);
+    if (node.children.length === 0) node.parent.children.splice(node.parent.children.indexOf(node), 1);
+    return node.move;
   }
 
-  // The line that sets the engine's board to this game: the start and every move since,
-  // so that the engine knows the repetitions too.
-  get positionCommand() {
-    const moves = this.history.map((move) => move.lan);
+  // Shows the position after `node` (the start node: the starting position).
+  goTo(node) {
+    if (node === this.current) return;
+    if (node.parent === this.current) {
+      this.chess.move(node.move.lan);
+    } else if (this.current.parent === node) {
+      this.chess.undo();
+    } else {
+      // Played from the start, so that chess.js knows the repetitions.
+      this.chess = new Chess(this.startFen);
+      for (const step of node.path) this.chess.move(step.move.lan);
+    }
+    this.current = node;
+  }
+
+  // Left, Right, Home, End: along the line of the position shown.
+  back() {
+    if (this.current.parent) this.goTo(this.current.parent);
+  }
+
+  forward() {
+    if (this.current.children.length) this.goTo(this.current.children[0]);
+  }
+
+  first() {
+    this.goTo(this.start);
+  }
+
+  last() {
+    let node = this.current;
+    while (node.children.length) node = node.children[0];
+    this.goTo(node);
+  }
+
+  // The line that sets the engine's board to the position after `node`: the start and every
+  // move since, so that the engine knows the repetitions too.
+  commandFor(node) {
+    const moves = node.path.map((step) => step.move.lan);
     const start = this.startFen === DEFAULT_POSITION ? 'startpos' : `fen ${this.startFen}`;
     return `position ${start}${moves.length ? ' moves ' + moves.join(' ') : ''}`;
   }
 
-  // The end of the game in words, with its result; null while the game goes on.
-  get outcome() {
-    const chess = this.chess;
-    if (chess.isCheckmate()) {
-      const winner = COLOUR_NAME[chess.turn() === 'w' ? 'b' : 'w'];
-      return { text: `Checkmate: ${winner} wins.`, result: winner === 'White' ? '1-0' : '0-1' };
-    }
-    if (chess.isStalemate()) return { text: 'Stalemate: the game is drawn.', result: '1/2-1/2' };
-    if (chess.isInsufficientMaterial()) {
-      return { text: 'Draw: neither side has the material to mate.', result: '1/2-1/2' };
-    }
-    if (chess.isThreefoldRepetition()) return { text: 'Draw by threefold repetition.', result: '1/2-1/2' };
-    if (chess.isDrawByFiftyMoves()) return { text: 'Draw by the fifty-move rule.', result: '1/2-1/2' };
-    return null;
+  get positionCommand() {
+    return this.commandFor(this.current);
   }
 
-  get pgn() {
-    const outcome = this.outcome;
-    this.chess.setHeader('Result', outcome ? outcome.result : '*');
-    if (this.startFen !== DEFAULT_POSITION) {
-      this.chess.setHeader('SetUp', '1');
-      this.chess.setHeader('FEN', this.startFen);
-    }
-    return this.chess.pgn({ maxWidth: 72 });
+  // The end of the game in words, with its result; null while the game goes on.
+  get outcome() {
+    return outcomeOf(this.chess);
   }
+
+  // The result for the PGN: how the main line ends, else the one the game was loaded with.
+  get result() {
+    const end = this.mainline.at(-1) ?? this.start;
+    const chess = new Chess(this.startFen);
+    for (const node of end.path) chess.move(node.move.lan);
+    const outcome = outcomeOf(chess);
+    if (outcome) return outcome.result;
+    return ['1-0', '0-1', '1/2-1/2'].includes(this.headers.Result) ? this.headers.Result : '*';
+  }
+}
+
+export function outcomeOf(chess) {
+  if (chess.isCheckmate()) {
+    const winner = COLOUR_NAME[chess.turn() === 'w' ? 'b' : 'w'];
+    return { text: `Checkmate: ${winner} wins.`, result: winner === 'White' ? '1-0' : '0-1' };
+  }
+  if (chess.isStalemate()) return { text: 'Stalemate: the game is drawn.', result: '1/2-1/2' };
+  if (chess.isInsufficientMaterial()) {
+    return { text: 'Draw: neither side has the material to mate.', result: '1/2-1/2' };
+  }
+  if (chess.isThreefoldRepetition()) return { text: 'Draw by threefold repetition.', result: '1/2-1/2' };
+  if (chess.isDrawByFiftyMoves()) return { text: 'Draw by the fifty-move rule.', result: '1/2-1/2' };
+  return null;
 }
 
 // A position typed by a person: {fen} ready for the engine, or {error} saying what is wrong.
@@ -134,8 +252,15 @@ export function checkFen(text) {
 // A line of the engine's moves from the position `fen`, in SAN with move numbers
 // ("12... Nc6 13. Nf3"); it ends before the first move that is not legal where it stands.
 export function sanLine(fen, uciMoves) {
+  return sanMoves(fen, uciMoves)
+    .map(({ number, white, san }, k) => (white ? `${number}. ${san}` : k === 0 ? `${number}... ${san}` : san))
+    .join(' ');
+}
+
+// The same line as [{number, white, san}], for writers that lay it out themselves.
+export function sanMoves(fen, uciMoves) {
   const chess = new Chess(fen);
-  const words = [];
+  const moves = [];
   for (const uci of uciMoves) {
     const number = chess.moveNumber();
     const white = chess.turn() === 'w';
@@ -145,11 +270,9 @@ export function sanLine(fen, uciMoves) {
     } catch {
       break;
     }
-    if (white) words.push(`${number}.`);
-    else if (words.length === 0) words.push(`${number}...`);
-    words.push(move.san);
+    moves.push({ number, white, san: move.san });
   }
-  return words.join(' ');
+  return moves;
 }
 
 // One move of the engine's in SAN, or '' when it is not legal in `fen`.

@@ -1,26 +1,44 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page: a game against the engine, and analysis of the position on the board. It ties
-// the board, the game, the engine and the panels together and owns the one question they
-// share: who moves now. In a game the person moves their own side and the engine answers
-// with "go movetime"; "Analyse" pauses the game for "go infinite" on the board's position,
-// with moves for either side, until "Stop" shows the engine's choice and the game goes on.
+// The page: a game against the engine, a game loaded to study and review, and analysis of
+// the position shown. It ties the board, the game, the engines and the panels together and
+// owns the one question they share: who moves now. In a game against the engine the person
+// moves their own side and the engine answers with "go movetime" (or "go depth" at a Level);
+// a loaded game is studied: either side may move, and a move at an earlier position starts a
+// side line. "Analyse" pauses for "go infinite" on the position shown, until "Stop".
+// "Review game" searches every position of the main line in a pool of engines of its own.
 import { Engine } from './engine.mjs';
 import { Game, checkFen } from './game.mjs';
 import { BoardView } from './board-view.mjs';
 import { AnalysisPanel } from './analysis-panel.mjs';
 import { ProtocolLog } from './protocol-log.mjs';
+import { MoveList } from './move-list.mjs';
+import { EvalGraph } from './eval-graph.mjs';
+import { EvalBar } from './eval-bar.mjs';
+import { ReviewPanel } from './review-panel.mjs';
+import { ReviewStore, Reviewer, poolSize } from './review.mjs';
+import { judge, whiteView, winPercent, scoreText } from './judgement.mjs';
+import { parseInfo } from './info-line.mjs';
+import { readPgn, buildGame, describe } from './pgn-reader.mjs';
+import { writePgn } from './pgn-writer.mjs';
+import { saveGame, loadGame } from './saved-game.mjs';
 
 const $ = (id) => document.getElementById(id);
 const COLOUR_NAME = { w: 'White', b: 'Black' };
 
-const game = new Game();
-let human = 'w';           // the side the person plays
+let game = new Game();
+let mode = 'play';         // 'play': against the engine; 'study': a loaded game, either side moves
+let human = 'w';           // the side the person plays against the engine
 let analysing = false;     // "Analyse" is on: the engine searches until "Stop"
 let search = 0;            // the number of the search whose reports are shown; older ones are ignored
 let engineName = 'the engine';
 let engineReady = false;
 let bestArrow = null;      // the engine's last choice, drawn as an arrow until the next move
 let engineProblem = null;  // why no engine can run here
+let liveScore = null;      // {fen, white} of the analysis running on the position shown
+let judged = null;         // the main line's judgement (judgement.mjs), from the results known
+let pgnEdited = false;     // the PGN box holds text typed or pasted and not loaded yet
+let chosenGames = [];      // the games of a file of many, while the person chooses
+let replying = 0;          // the number of the search that is the engine's own move, or 0
 
 const log = new ProtocolLog($('log'), $('log-text'));
 const panel = new AnalysisPanel({
@@ -46,11 +64,36 @@ const engine = new Engine({
     startEngine();
   },
 });
+const store = new ReviewStore();
+const reviewer = new Reviewer({
+  size: poolSize(),
+  store,
+  // The review's engines write far more than the log keeps: their commands, answers and
+  // iteration lines are shown, not the lines after each root move.
+  onLine: (number, line, direction) => {
+    if (direction === 'in' && line.startsWith('info') && !line.startsWith('info  nps')) return;
+    log.add(line, direction, `[${number}] `);
+  },
+  onProgress: (progress) => {
+    reviewPanel.progress(progress);
+    showReview();
+  },
+});
+const moveList = new MoveList($('move-list'), (node) => goTo(node));
+const graph = new EvalGraph($('graph'), $('graph-caption'), (ply) => goTo(ply === 0 ? game.start : game.mainline[ply - 1]));
+const evalBar = new EvalBar($('eval-bar'));
+const reviewPanel = new ReviewPanel({
+  progress: $('review-progress'),
+  status: $('review-status'),
+  summary: $('summary'),
+  judgement: $('judgement'),
+});
 
 // The side whose pieces the person may move now, or null.
 function whoMoves() {
   if (game.outcome) return null;
-  if (analysing) return game.turn;
+  if (analysing || mode === 'study') return game.turn;
+  // Against the engine: the person's own turn, at the end of a line (not while it thinks).
   return game.turn === human ? human : null;
 }
 
@@ -58,71 +101,166 @@ function say(text) {
   $('status').textContent = text;
 }
 
+// The result known for the position after `node` (any effort), or null.
+function resultOf(node) {
+  return store.get(ReviewStore.key(game, node));
+}
+
 function show() {
-  board.show({ fen: game.fen, lastMove: game.lastMove, check: game.checkSquare, arrow: bestArrow, mover: whoMoves() });
+  const entry = judged?.moves.find((move) => move.node === game.current) ?? null;
+  const better = entry?.better ? { from: entry.better.uci.slice(0, 2), to: entry.better.uci.slice(2, 4) } : null;
+  board.show({ fen: game.fen, lastMove: game.lastMove, check: game.checkSquare, arrow: bestArrow, better, mover: whoMoves() });
   const fenBox = $('fen');
   if (document.activeElement !== fenBox) fenBox.value = game.fen;
-  const pgn = $('pgn');
-  pgn.value = game.pgn;
-  pgn.scrollTop = pgn.scrollHeight;  // the moves, below the headers
-  $('take-back').disabled = game.history.length === 0;
+  if (!pgnEdited) $('pgn').value = exportPgn();
+  moveList.highlight(game.current);
+  reviewPanel.judgement(entry);
+  showEvaluation();
+  showGraphPoint();
+  $('back').disabled = $('first').disabled = !game.current.parent;
+  $('forward').disabled = $('last').disabled = game.current.children.length === 0;
+  $('take-back').disabled = !game.current.parent;
   const outcome = game.outcome;
   // Stop ends an analysis, or makes the engine play its move now.
-  $('stop').disabled = !engineReady || !!outcome || (!analysing && game.turn === human);
+  $('stop').disabled = !engineReady || !!outcome || (!analysing && replying !== search);
   $('analyse').disabled = !engineReady || !!outcome;
+  $('review').disabled = !!engineProblem || reviewer.running || game.mainline.length === 0;
+  $('cancel').disabled = !reviewer.running;
   if (engineProblem) say(engineProblem);
   else if (outcome) say(outcome.text);
   else if (!engineReady) say(`Starting ${engineName}…`);
   else if (analysing) say(`Analysing: ${COLOUR_NAME[game.turn]} to move.`);
+  else if (mode === 'study') say(`${COLOUR_NAME[game.turn]} to move.`);
+  else if (replying === search) say(`${engineName} is thinking…`);
   else if (game.turn === human) say(`Your move (${COLOUR_NAME[human]}).`);
-  else say(`${engineName} is thinking…`);
+  else say(`${COLOUR_NAME[game.turn]} to move (you play ${COLOUR_NAME[human]}).`);
+}
+
+// The evaluation bar: the analysis of the position shown while it runs, else the review's.
+function showEvaluation() {
+  let white = null;
+  if (liveScore && liveScore.fen === game.fen) white = liveScore.white;
+  else {
+    const result = resultOf(game.current);
+    if (result) white = whiteView(result, game.turn);
+  }
+  evalBar.show(white && { percent: winPercent(white), text: scoreText(white) }, board.bottom === 'w');
+}
+
+function showGraphPoint() {
+  const ply = game.current.isMainline ? game.current.ply : null;
+  graph.shown = ply;
+  graph.name(null);
+  graph.plot.redraw(false, false);
+}
+
+// After a change of the game's moves or of the results known: the list, the graph, the
+// summary; then the position (show()).
+function showReview() {
+  const mainline = game.mainline;
+  judged = judge(game.start, mainline, resultOf);
+  const marks = new Map(judged.moves.filter((entry) => entry.mark).map((entry) => [entry.node, entry.mark]));
+  moveList.show(game, marks);
+  const points = [game.start, ...mainline].map((node, ply) => {
+    const result = resultOf(node);
+    const turn = node.fen.split(' ')[1];
+    const white = result ? whiteView(result, turn) : null;
+    const entry = ply > 0 ? judged.moves[ply - 1] : null;
+    const name = ply === 0 ? 'Start' : `${node.number} ${node.move.san}${entry?.mark ? entry.mark.sign : ''}`;
+    return { value: white ? winPercent(white) : null, text: `${name}: ${white ? scoreText(white) : 'not reviewed'}`, mark: entry?.mark?.name };
+  });
+  graph.show(points, game.current.isMainline ? game.current.ply : null);
+  reviewPanel.summary(judged);
+  show();
+}
+
+function exportPgn() {
+  const annotations = new Map((judged?.moves ?? []).map((entry) => [entry.node, entry]));
+  return writePgn(game, annotations);
+}
+
+function save() {
+  saveGame(game, { mode, human });
 }
 
 // A person's move from the board or the Move box; false when it is not legal now.
 function playMove(move) {
-  if (!whoMoves() || !game.play(move)) return false;
+  if (!whoMoves()) return false;
+  if (!game.play(move)) return false;
   bestArrow = null;
+  pgnEdited = false;
   $('move-message').textContent = '';
   afterMove();
   return true;
 }
 
-// After every change of the position: the engine answers, analyses again, or rests.
-function afterMove() {
+// After every change of the position: the engine answers, analyses again, or rests. `fresh`:
+// a person's move (the engine answers one at the end of its line, never its own reply).
+function afterMove(fresh = true) {
   if (game.outcome) {
     ++search;
     analysing = false;
     engine.cancel();
   }
-  show();
+  liveScore = null;
+  save();
+  showReview();
   if (game.outcome) {
     // The game is over: nothing to search.
   } else if (analysing) {
     analyse();
-  } else if (game.turn !== human) {
+  } else if (mode === 'play' && game.turn !== human && fresh && game.current.children.length === 0) {
     reply();
   } else {
     ++search;
     engine.cancel();
+    show();
   }
+}
+
+// Shows another position of the game (the list, the keys, the graph).
+function goTo(node) {
+  if (!node || node === game.current) return;
+  game.goTo(node);
+  bestArrow = null;
+  liveScore = null;
+  save();
+  if (analysing) analyse();
+  else show();
+}
+
+// The engine's limits for a move of its own: Level 1 to 5 search to a fixed depth (within
+// the time per move), Full only by the time.
+function goCommand() {
+  const movetime = Number($('movetime').value);
+  const depth = $('level').value;
+  return depth ? `go depth ${depth} movetime ${movetime}` : `go movetime ${movetime}`;
 }
 
 async function reply() {
   const number = ++search;
+  const asked = game.current;
+  replying = number;
   panel.begin('Engine thinking', game);
-  const movetime = Number($('movetime').value);
   let best;
+  const thinking = engine.think(game.positionCommand, goCommand(), (line) => {
+    if (number === search) panel.info(line);
+  });
+  show();
   try {
-    best = await engine.think(game.positionCommand, `go movetime ${movetime}`, (line) => {
-      if (number === search) panel.info(line);
-    });
+    best = await thinking;
   } catch {
     return;  // the engine ended; a fresh one answers once it is ready
+  } finally {
+    if (replying === number) replying = 0;
   }
   if (number !== search || best === null) return;
   panel.best(best);
   bestArrow = null;
-  if (best !== '0000' && game.play(best)) afterMove();
+  // The reply belongs to the position it was asked for, wherever the person looked meanwhile.
+  game.goTo(asked);
+  if (best !== '0000' && game.play(best)) afterMove(false);
+  else show();
 }
 
 async function analyse() {
@@ -131,11 +269,18 @@ async function analyse() {
   bestArrow = null;
   panel.begin('Analysis', game);
   const fen = game.fen;
+  const turn = game.turn;
   show();
   let best;
   try {
     best = await engine.think(game.positionCommand, 'go infinite', (line) => {
-      if (number === search) panel.info(line);
+      if (number !== search) return;
+      panel.info(line);
+      const info = parseInfo(line);
+      if (info) {
+        liveScore = { fen, white: whiteView(info, turn) };
+        showEvaluation();
+      }
     });
   } catch {
     return;
@@ -144,27 +289,96 @@ async function analyse() {
   panel.best(best);
   analysing = false;
   if (best !== '0000' && game.fen === fen) bestArrow = { from: best.slice(0, 2), to: best.slice(2, 4) };
-  afterMove();
+  afterMove(false);
 }
 
 // The PGN's White and Black.
 function namePlayers() {
-  game.setPlayers(human === 'w' ? 'Player' : engineName, human === 'w' ? engineName : 'Player');
+  if (mode === 'play') game.setPlayers(human === 'w' ? 'Player' : engineName, human === 'w' ? engineName : 'Player');
 }
 
-function newGame(fen) {
+function stopEverything() {
   ++search;
   analysing = false;
   bestArrow = null;
+  liveScore = null;
   engine.cancel();
+}
+
+function newGame(fen) {
+  stopEverything();
   engine.command('ucinewgame').catch(() => {});
-  game.reset(fen);
+  mode = 'play';
+  game = new Game(fen);
   if (fen) human = game.turn;
   else human = $('side').value;
   namePlayers();
   board.turn(human);
-  for (const id of ['move-message', 'fen-message', 'notice']) $(id).textContent = '';
+  for (const id of ['move-message', 'fen-message', 'notice', 'pgn-message']) $(id).textContent = '';
+  pgnEdited = false;
   afterMove();
+}
+
+// A game read from PGN takes the board: it is studied from its first position.
+function takeGame(read) {
+  const built = buildGame(read);
+  if (built.error) {
+    $('pgn-message').textContent = built.error;
+    return false;
+  }
+  stopEverything();
+  engine.command('ucinewgame').catch(() => {});
+  mode = 'study';
+  game = built.game;
+  pgnEdited = false;
+  $('pgn-message').textContent = '';
+  $('game-choice').hidden = true;
+  reviewPanel.clear();
+  save();
+  showReview();
+  return true;
+}
+
+// Loads the PGN text: one game at once, a file of many after the person chooses one. A text
+// that cannot be read leaves the board as it was.
+function loadText(text) {
+  const read = readPgn(text);
+  if (read.error) {
+    $('pgn-message').textContent = read.error;
+    return;
+  }
+  // Each game must be playable before it is offered.
+  if (read.games.length === 1) {
+    takeGame(read.games[0]);
+    return;
+  }
+  chosenGames = read.games;
+  const list = $('game-list');
+  list.replaceChildren(...chosenGames.map((one, index) => {
+    const item = document.createElement('li');
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.className = 'quiet';
+    button.textContent = describe(one, index);
+    button.addEventListener('click', () => {
+      $('pgn').value = text;
+      pgnEdited = true;
+      if (takeGame(chosenGames[index])) chosenGames = [];
+    });
+    item.append(button);
+    return item;
+  }));
+  $('pgn-message').textContent = '';
+  $('game-choice-title').textContent = `This text holds ${chosenGames.length} games. Choose one:`;
+  $('game-choice').hidden = false;
+}
+
+async function loadFile(file) {
+  if (!file) return;
+  const text = await file.text();
+  $('pgn').value = text;
+  pgnEdited = true;
+  loadText(text);
 }
 
 function takeBack() {
@@ -173,8 +387,20 @@ function takeBack() {
   engine.cancel();
   if (!game.undo()) return;
   // In a game the person gets their own turn back: the engine's reply goes with their move.
-  if (!analysing) while (game.turn !== human && game.history.length > 0) game.undo();
-  afterMove();
+  if (!analysing && mode === 'play') while (game.turn !== human && game.current.parent) game.undo();
+  afterMove(false);
+}
+
+async function review() {
+  if (reviewer.running) return;
+  const movetime = Number($('effort').value);
+  const reviewed = game;
+  const run = reviewer.run(game, movetime);
+  show();
+  const outcome = await run;
+  if (game !== reviewed) return;
+  reviewPanel.finished(outcome);
+  showReview();
 }
 
 async function startEngine() {
@@ -187,13 +413,54 @@ async function startEngine() {
   engineReady = true;
   $('engine-name').textContent = engineName;
   namePlayers();
-  afterMove();
+  afterMove(!game.current.children.length);
+}
+
+function downloadName() {
+  const words = [game.headers.White, game.headers.Black, game.headers.Date]
+    .filter((word) => word && !/^\?/.test(word))
+    .map((word) => word.replace(/[^\p{L}\p{N}.]+/gu, '-'));
+  return `${words.join('_') || 'game'}.pgn`;
 }
 
 $('new-game').addEventListener('click', () => newGame());
 $('take-back').addEventListener('click', takeBack);
 $('analyse').addEventListener('click', analyse);
 $('stop').addEventListener('click', () => engine.stop());
+$('review').addEventListener('click', review);
+$('cancel').addEventListener('click', () => reviewer.cancel());
+$('first').addEventListener('click', () => goTo(game.start));
+$('back').addEventListener('click', () => goTo(game.current.parent));
+$('forward').addEventListener('click', () => goTo(game.current.children[0]));
+$('last').addEventListener('click', () => {
+  let node = game.current;
+  while (node.children.length) node = node.children[0];
+  goTo(node);
+});
+$('flip').addEventListener('click', () => {
+  board.turn(board.bottom === 'w' ? 'b' : 'w');
+  show();
+});
+
+// The arrow keys and Home and End step through the game, unless a text box has the focus.
+document.addEventListener('keydown', (event) => {
+  if (event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) return;
+  const target = event.target;
+  if (target instanceof HTMLElement && (target.closest('input, textarea, select') || target.isContentEditable)) return;
+  const steps = {
+    ArrowLeft: () => game.current.parent,
+    ArrowRight: () => game.current.children[0],
+    Home: () => game.start,
+    End: () => {
+      let node = game.current;
+      while (node.children.length) node = node.children[0];
+      return node;
+    },
+  };
+  if (!(event.key in steps)) return;
+  event.preventDefault();
+  goTo(steps[event.key]());
+});
 
 $('move-form').addEventListener('submit', (event) => {
   event.preventDefault();
@@ -220,16 +487,54 @@ $('fen-form').addEventListener('submit', (event) => {
   newGame(verdict.fen);
 });
 
-$('copy-pgn').addEventListener('click', async () => {
-  try {
-    await navigator.clipboard.writeText($('pgn').value);
-    $('copy-pgn').textContent = 'Copied';
-  } catch {
-    $('pgn').select();
-    $('copy-pgn').textContent = 'Press Ctrl+C';
-  }
-  setTimeout(() => ($('copy-pgn').textContent = 'Copy PGN'), 1500);
+$('pgn').addEventListener('input', () => {
+  pgnEdited = true;
 });
+$('load').addEventListener('click', () => loadText($('pgn').value));
+$('open-file').addEventListener('change', (event) => {
+  loadFile(event.target.files[0]);
+  event.target.value = '';
+});
+// A .pgn file dropped onto the board loads as one opened.
+const boardColumn = document.querySelector('.board-column');
+boardColumn.addEventListener('dragover', (event) => {
+  if ([...event.dataTransfer.types].includes('Files')) event.preventDefault();
+});
+boardColumn.addEventListener('drop', (event) => {
+  const file = event.dataTransfer.files[0];
+  if (!file) return;
+  event.preventDefault();
+  loadFile(file);
+});
+
+$('copy').addEventListener('click', async () => {
+  const text = exportPgn();
+  try {
+    await navigator.clipboard.writeText(text);
+    $('copy').textContent = 'Copied';
+  } catch {
+    $('pgn').value = text;
+    $('pgn').select();
+    $('copy').textContent = 'Press Ctrl+C';
+  }
+  setTimeout(() => ($('copy').textContent = 'Copy'), 1500);
+});
+$('download').addEventListener('click', () => {
+  const url = URL.createObjectURL(new Blob([exportPgn()], { type: 'application/x-chess-pgn' }));
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = downloadName();
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(url), 1000);
+});
+
+// The game of the last visit, as it was left.
+const saved = loadGame();
+if (saved) {
+  ({ game, mode, human } = saved);
+  board.turn(human);
+}
+showReview();
 
 if (!window.crossOriginIsolated) {
   engineProblem = 'The engine needs shared memory, which this page only gets when it is served ' +

@@ -14,9 +14,10 @@ export class ProtocolLog {
     details.addEventListener('toggle', () => this.schedule());
   }
 
-  add(line, direction) {
+  // `source`: '' for the page's own engine, "[2] " for the review's second engine.
+  add(line, direction, source = '') {
     if (direction === 'in' && line.trim() === '') return;
-    this.lines.push(direction === 'out' ? `> ${line}` : direction === 'error' ? `! ${line}` : line);
+    this.lines.push(source + (direction === 'out' ? `> ${line}` : direction === 'error' ? `! ${line}` : line));
     if (this.lines.length > 2 * KEEP) this.lines = this.lines.slice(-KEEP);
     this.schedule();
   }

@@ -87,8 +87,10 @@ export function square(page, name) {
   return page.locator(`rect.square[data-square="${name}"]`);
 }
 
-// Drags the piece on `from` to `to` with the mouse, as a person does.
+// Drags the piece on `from` to `to` with the mouse, as a person does (the board scrolled into
+// view first, as a person would scroll to it).
 export async function drag(page, from, to) {
+  await page.locator('#board').scrollIntoViewIfNeeded();
   const a = await square(page, from).boundingBox();
   const b = await square(page, to).boundingBox();
   await page.mouse.move(a.x + a.width / 2, a.y + a.height / 2);

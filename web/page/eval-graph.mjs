@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The evaluation across the game (uPlot): White's winning chance at every position of the
+// main line, from 0 to 100 (so that large scores and mates lie at the edge, not off it),
+// the position shown as a vertical line, the judged moves as coloured dots. Pointing at the
+// graph names the position under the pointer; a click goes to it.
+import uPlot from '../lib/uplot/uPlot.esm.js';
+
+const HEIGHT = 110;
+const COLOURS = { inaccuracy: '#d6a100', mistake: '#e06c00', blunder: '#d0201a' };
+
+export class EvalGraph {
+  // onSelect(ply): a click on the graph; caption: the element that names the position pointed at.
+  constructor(element, caption, onSelect) {
+    this.element = element;
+    this.caption = caption;
+    this.points = [];  // [{value: Win% or null, text, mark}] by ply
+    this.shown = 0;
+    this.plot = new uPlot({
+      width: Math.max(200, element.clientWidth),
+      height: HEIGHT,
+      legend: { show: false },
+      scales: { x: { time: false }, y: { range: [0, 100] } },
+      axes: [{ show: false }, { show: false }],
+      cursor: { drag: { x: false, y: false }, points: { size: 7 } },
+      series: [
+        {},
+        { stroke: '#7a5230', width: 1.5, fill: 'rgba(255, 255, 255, 0.85)', fillTo: 0, spanGaps: false, points: { show: false } },
+      ],
+      hooks: {
+        drawClear: [(plot) => this.background(plot)],
+        draw: [(plot) => this.marks(plot)],
+        setCursor: [(plot) => this.name(plot.cursor.idx)],
+      },
+    }, [[0], [null]], element);
+    this.plot.over.addEventListener('click', () => {
+      const ply = this.plot.cursor.idx;
+      if (ply !== null && ply !== undefined && ply < this.points.length) onSelect(ply);
+    });
+    this.plot.over.addEventListener('mouseleave', () => this.name(null));
+    new ResizeObserver(() => {
+      const width = Math.max(200, Math.floor(element.clientWidth));
+      if (width !== this.plot.width) this.plot.setSize({ width, height: HEIGHT });
+    }).observe(element);
+  }
+
+  // points: [{value, text, mark}] for the positions of the main line; shown: the ply shown
+  // (null: a position off the main line).
+  show(points, shown) {
+    this.points = points;
+    this.shown = shown;
+    const xs = points.map((_, ply) => ply);
+    this.plot.setData([xs.length ? xs : [0], xs.length ? points.map((point) => point.value) : [null]]);
+    this.element.setAttribute('aria-label', `Evaluation graph: ${points.filter((p) => p.value !== null).length} of ${points.length} positions evaluated`);
+    this.name(null);
+  }
+
+  // The caption: the position under the pointer, else the one shown.
+  name(ply) {
+    const point = this.points[ply ?? this.shown];
+    this.caption.textContent = point ? point.text : '';
+  }
+
+  background(plot) {
+    // Black's half dark, White's light, as a board's two colours.
+    const { ctx, bbox } = plot;
+    const middle = plot.valToPos(50, 'y', true);
+    ctx.save();
+    ctx.fillStyle = '#3b3026';
+    ctx.fillRect(bbox.left, bbox.top, bbox.width, bbox.height);
+    ctx.fillStyle = '#6d5d4b';
+    ctx.fillRect(bbox.left, middle, bbox.width, 1);
+    ctx.restore();
+  }
+
+  marks(plot) {
+    const { ctx, bbox } = plot;
+    ctx.save();
+    if (this.shown !== null && this.shown < this.points.length) {
+      const x = Math.round(plot.valToPos(this.shown, 'x', true));
+      ctx.fillStyle = '#2f6fd0';
+      ctx.fillRect(x - 1, bbox.top, 2 * devicePixelRatio, bbox.height);
+    }
+    for (const [ply, point] of this.points.entries()) {
+      if (!point.mark || point.value === null) continue;
+      ctx.beginPath();
+      ctx.fillStyle = COLOURS[point.mark];
+      ctx.arc(plot.valToPos(ply, 'x', true), plot.valToPos(point.value, 'y', true), 4 * devicePixelRatio, 0, 2 * Math.PI);
+      ctx.fill();
+    }
+    ctx.restore();
+  }
+}

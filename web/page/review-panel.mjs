@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the review shows in words: its progress (positions done of all, engines, time left),
+// the summary per side (inaccuracies, mistakes, blunders, average centipawn loss) and, for
+// the move shown, its judgement with the engine's better move and line.
+import { MARK_NAMES } from './judgement.mjs';
+
+const COLOUR_NAME = { w: 'White', b: 'Black' };
+
+export class ReviewPanel {
+  // fields: {progress, status, summary, judgement}
+  constructor(fields) {
+    this.fields = fields;
+  }
+
+  progress({ done, total, engines, secondsLeft }) {
+    this.fields.progress.max = Math.max(1, total);
+    this.fields.progress.value = done;
+    const left = secondsLeft > 0 ? `, about ${secondsLeft < 10 ? secondsLeft.toFixed(1) : Math.round(secondsLeft)} s left` : '';
+    this.fields.status.textContent =
+      `Reviewing with ${engines} engine${engines === 1 ? '' : 's'}: ${done} of ${total} positions${left}.`;
+  }
+
+  finished({ total, done, searched, cancelled, engines, ms }) {
+    this.fields.progress.max = Math.max(1, total);
+    this.fields.progress.value = done;
+    const by = engines ? ` with ${engines} engine${engines === 1 ? '' : 's'}` : '';
+    if (cancelled) this.fields.status.textContent = `Cancelled: ${done} of ${total} positions reviewed.`;
+    else if (done < total) this.fields.status.textContent = `${total - done} of ${total} positions could not be searched: the engines ended.`;
+    else this.fields.status.textContent = `Reviewed ${total} positions${by} in ${(ms / 1000).toFixed(1)} s (${searched} searched now, ${total - searched} already known or decided by the rules).`;
+  }
+
+  clear() {
+    this.fields.progress.value = 0;
+    this.fields.status.textContent = '';
+  }
+
+  // judged: judgement.mjs's judge() of the main line; null hides the summary.
+  summary(judged) {
+    const table = this.fields.summary;
+    const any = judged && judged.moves.some((entry) => entry.loss !== null);
+    table.hidden = !any;
+    if (!any) return;
+    for (const side of ['w', 'b']) {
+      const s = judged.summary[side];
+      const row = table.querySelector(`tr[data-side="${side}"]`);
+      for (const name of MARK_NAMES) row.querySelector(`[data-name="${name}"]`).textContent = String(s[name]);
+      row.querySelector('[data-name="acpl"]').textContent = s.acpl === null ? '–' : String(s.acpl);
+    }
+  }
+
+  // entry: the judgement of the move shown, or null.
+  judgement(entry) {
+    const field = this.fields.judgement;
+    if (!entry || !entry.mark) {
+      field.textContent = '';
+      return;
+    }
+    const { node, mark, loss, better } = entry;
+    const mover = COLOUR_NAME[node.move.color];
+    field.textContent = `${node.number} ${node.move.san}${mark.sign} is ${mark.name === 'inaccuracy' ? 'an' : 'a'} ${mark.name}: ` +
+      `${mover}'s winning chance fell by ${Math.round(loss)} points. Better was ${better.san}: ${better.line}`;
+  }
+}

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The game on the board kept in the browser's storage, so that a reload finds it as it was:
+// its PGN (side lines, comments and NAGs included), the position shown, and whether it is a
+// game against the engine (and which side the person plays) or a game to study.
+import { readPgn, buildGame } from './pgn-reader.mjs';
+import { writePgn } from './pgn-writer.mjs';
+
+const STORAGE_KEY = 'orvex-game';
+
+export function saveGame(game, { mode, human }, storage = globalThis.localStorage) {
+  // The way to the position shown: which child at each step.
+  const path = game.current.path.map((node) => node.parent.children.indexOf(node));
+  try {
+    storage?.setItem(STORAGE_KEY, JSON.stringify({ pgn: writePgn(game), path, mode, human }));
+  } catch {
+    // The storage is full or refused: the game is not kept.
+  }
+}
+
+// {game, mode, human} as saved, or null.
+export function loadGame(storage = globalThis.localStorage) {
+  try {
+    const saved = JSON.parse(storage?.getItem(STORAGE_KEY) ?? 'null');
+    if (!saved) return null;
+    const read = readPgn(saved.pgn);
+    if (read.error) return null;
+    const built = buildGame(read.games[0]);
+    if (built.error) return null;
+    const game = built.game;
+    let node = game.start;
+    for (const index of saved.path) node = node.children[index] ?? node;
+    game.goTo(node);
+    return { game, mode: saved.mode === 'study' ? 'study' : 'play', human: saved.human === 'b' ? 'b' : 'w' };
+  } catch {
+    return null;
+  }
+}

@@ -1,0 +1,324 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Games brought to the page, stepped through, reviewed and taken home, in the system's
+// chromium as a person does it: text pasted into the PGN box, files opened and dropped,
+// controls found by their visible names, and only what the page shows (and what it hands
+// over: the clipboard, the downloaded file) is checked.
+import assert from 'node:assert/strict';
+import { mkdirSync, readFileSync } from 'node:fs';
+import path from 'node:path';
+import { createRequire } from 'node:module';
+import { after, afterEach, before, test } from 'node:test';
+import { Chess } from 'chess.js';
+
+import { BUILD_DIR, DESKTOP, PHONE, openPage, square, startBrowser } from './browser.mjs';
+
+// Another PGN reader than the page's own writer, to read what the page exports.
+const { parseGames } = createRequire(import.meta.url)('@mliebelt/pgn-parser');
+
+// Légal's mate: 5...Bxd1 takes the queen and walks into mate in two.
+const LEGAL = `[Event "Paris"]
+[White "Legal"]
+[Black "Saint Brie"]
+[Result "1-0"]
+
+1. e4 e5 2. Nf3 d6 3. Bc4 Bg4 4. Nc3 g6 5. Nxe5 Bxd1 6. Bxf7+ Ke7 7. Nd5# 1-0
+`;
+const LEGAL_MOVES = ['e4', 'e5', 'Nf3', 'd6', 'Bc4', 'Bg4', 'Nc3', 'g6', 'Nxe5', 'Bxd1', 'Bxf7+', 'Ke7', 'Nd5#'];
+
+let session;
+let page;
+
+before(async () => {
+  session = await startBrowser();
+});
+
+after(async () => {
+  await session?.close();
+});
+
+afterEach(async () => {
+  if (!page) return;
+  const problems = page.problems;
+  await page.context().close();
+  page = null;
+  assert.deepEqual(problems, []);
+});
+
+function button(name) {
+  return page.getByRole('button', { name, exact: true });
+}
+
+async function load(pgn) {
+  await page.getByLabel('PGN', { exact: true }).fill(pgn);
+  await button('Load').click();
+}
+
+async function fen() {
+  return page.getByLabel('FEN', { exact: true }).inputValue();
+}
+
+// The moves of the list, by their full names ("5... Bxd1??"), main line and side lines.
+async function listed() {
+  return page.locator('#move-list button').evaluateAll((buttons) => buttons.map((b) => b.getAttribute('aria-label')));
+}
+
+async function review(seconds = '0.2 s') {
+  await page.getByLabel('Time per position').selectOption({ label: seconds });
+  await button('Review game').click();
+  await page.getByText(/^Reviewed \d+ positions/).waitFor({ timeout: 60000 });
+}
+
+// The raw protocol lines of the engine log.
+async function logLines() {
+  if ((await page.locator('#log').getAttribute('open')) === null) await page.getByText('Engine log').click();
+  await page.waitForFunction(() => document.getElementById('log-text').textContent !== '');
+  return (await page.locator('#log-text').textContent()).split('\n');
+}
+
+// The graph's caption names the position under the pointer: moving across the graph from
+// its left edge to its right gives every position that has a point.
+async function graphPositions() {
+  const box = await page.locator('#graph .u-over').boundingBox();
+  const names = new Set();
+  for (let x = 1; x < box.width; x += 2) {
+    await page.mouse.move(box.x + x, box.y + box.height / 2);
+    names.add(await page.locator('#graph-caption').textContent());
+  }
+  return [...names];
+}
+
+function summaryCell(side, column) {
+  return page.locator(`#summary tr`, { has: page.locator('th', { hasText: side }) })
+    .locator('td').nth(['Inaccuracies', 'Mistakes', 'Blunders', 'Avg. loss'].indexOf(column));
+}
+
+test('a reviewed miniature: the blunder is marked with its better move, every position is on the graph, the summary agrees, and a reload keeps it all', async () => {
+  page = await openPage(session);
+  await load(LEGAL);
+  await page.getByText('White to move.').waitFor();
+  assert.deepEqual((await listed()).map((name) => name.split(' ')[1]), LEGAL_MOVES);
+  await review();
+
+  const names = await listed();
+  assert.ok(names.includes('5... Bxd1??'), names.join(' '));
+  await button('5... Bxd1??').click();
+  const judgement = await page.locator('#judgement').textContent();
+  assert.match(judgement, /^5\.\.\. Bxd1\?\? is a blunder: Black's winning chance fell by \d+ points\. Better was 5\.\.\. (\S+): 5\.\.\. \1 /);
+  const better = /Better was 5\.\.\. (\S+):/.exec(judgement)[1];
+  const beforeBlunder = new Chess();
+  for (const san of LEGAL_MOVES.slice(0, 9)) beforeBlunder.move(san);
+  const betterMove = beforeBlunder.move(better);
+  assert.notEqual(better, 'Bxd1');
+  // The better move's arrow on the board, from its square to its square.
+  await page.locator('.arrow-success').waitFor();
+  await page.locator('#eval-bar[aria-label="Evaluation #2"]').waitFor();
+  assert.equal(await square(page, betterMove.from).count(), 1);
+
+  // A point for each of the 14 positions (the start and after each of the 13 moves).
+  const positions = await graphPositions();
+  assert.equal(positions.length, 14, positions.join('\n'));
+  assert.ok(positions.includes('5... Bxd1??: #2'), positions.join('\n'));
+  assert.ok(positions.includes('7. Nd5#: 1-0'), positions.join('\n'));
+
+  // The summary counts what the list marks, side by side.
+  for (const side of ['White', 'Black']) {
+    const moves = names.filter((name) => (side === 'Black') === name.includes('...'));
+    const count = (test) => moves.filter(test).length;
+    assert.equal(await summaryCell(side, 'Blunders').textContent(), String(count((n) => n.endsWith('??'))));
+    assert.equal(await summaryCell(side, 'Mistakes').textContent(), String(count((n) => n.endsWith('?') && !n.endsWith('??'))));
+    assert.equal(await summaryCell(side, 'Inaccuracies').textContent(), String(count((n) => n.endsWith('?!'))));
+    assert.match(await summaryCell(side, 'Avg. loss').textContent(), /^\d+$/);
+  }
+  assert.ok(Number(await summaryCell('Black', 'Avg. loss').textContent()) > Number(await summaryCell('White', 'Avg. loss').textContent()));
+
+  // The game, the position shown and the review survive a reload, with no engine searching.
+  const shown = await fen();
+  await page.reload();
+  await page.getByText('White to move.').waitFor();
+  assert.equal(await fen(), shown);
+  assert.deepEqual(await listed(), names);
+  assert.equal(await summaryCell('Black', 'Blunders').textContent(), '1');
+  assert.equal((await logLines()).filter((line) => line.startsWith('[')).length, 0);
+});
+
+test('the exported game carries an evaluation on every move, the NAGs and the better line, and loads back to the same moves', async () => {
+  page = await openPage(session);
+  await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
+  await load(LEGAL);
+  await review();
+
+  const [download] = await Promise.all([page.waitForEvent('download'), button('Download').click()]);
+  assert.equal(download.suggestedFilename(), 'Legal_Saint-Brie.pgn');
+  const exported = readFileSync(await download.path(), 'utf8');
+  await button('Copy').click();
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), exported);
+
+  // Read by another reader: every main-line move has its %eval, the blunder its $4 and a side line.
+  const [read] = parseGames(exported);
+  assert.deepEqual(read.moves.map((move) => move.notation.notation), LEGAL_MOVES);
+  for (const move of read.moves) assert.match(move.commentAfter ?? '', /^\[%eval (-?\d+\.\d\d|#-?\d+)\]$/, move.notation.notation);
+  const blunder = read.moves[9];
+  assert.deepEqual(blunder.nag, ['$4']);
+  assert.equal(blunder.variations.length, 1);
+  assert.equal(read.moves.at(-1).commentAfter, '[%eval #0]');
+  // And by chess.js, the page's rules.
+  const chess = new Chess();
+  chess.loadPgn(exported);
+  assert.deepEqual(chess.history(), LEGAL_MOVES);
+  assert.equal(chess.getHeaders().White, 'Legal');
+
+  // Loaded back into the page: the same main line, the better line as a side line.
+  await page.getByRole('button', { name: '1. e4' }).click();
+  await load(exported);
+  await page.getByText('White to move.').waitFor();
+  const names = await listed();
+  assert.deepEqual(names.filter((name) => !name.startsWith(`5... ${blunder.variations[0][0].notation.notation}`)).slice(0, 13)
+    .map((name) => name.split(' ')[1].replace(/[?!]+$/, '')), LEGAL_MOVES);
+  assert.ok(names.includes(`5... ${blunder.variations[0][0].notation.notation}`), names.join(' '));
+});
+
+test('Load: a file of several games offers a choice, a set-up position loads from it, a malformed PGN is located and changes nothing', async () => {
+  page = await openPage(session);
+  const games = `[Event "One"]\n[White "Anna"]\n[Black "Boris"]\n[Result "1-0"]\n[Date "2024.03.01"]\n\n` +
+    `1. e4 {A comment} e5 (1... c5 2. Nf3) 2. Qh5 $2 Nc6 3. Bc4 Nf6?? 4. Qxf7# 1-0\n\n` +
+    `[Event "Two"]\n[White "Clara"]\n[Black "Dan"]\n[Result "0-1"]\n\n1. f3 e5 2. g4 Qh4# 0-1\n`;
+  await page.getByLabel('Open file').setInputFiles({ name: 'two.pgn', mimeType: 'application/x-chess-pgn', buffer: Buffer.from(games) });
+  await page.getByText('This text holds 2 games. Choose one:').waitFor();
+  await button('2. Clara – Dan, 0-1').click();
+  await page.getByText('White to move.').waitFor();
+  assert.deepEqual(await listed(), ['1. f3', '1... e5', '2. g4', '2... Qh4#']);
+  await button('1. Anna – Boris, 1-0, 2024.03.01').waitFor({ state: 'hidden' });
+
+  // Dropped onto the board: a game from a set-up position, shown at its start.
+  const start = '4k3/8/4K3/8/8/8/8/R7 w - - 0 1';
+  const dropped = `[Event "Rook mate"]\n[SetUp "1"]\n[FEN "${start}"]\n\n1. Ra8# 1-0\n`;
+  const transfer = await page.evaluateHandle((text) => {
+    const data = new DataTransfer();
+    data.items.add(new File([text], 'mate.pgn', { type: 'application/x-chess-pgn' }));
+    return data;
+  }, dropped);
+  await page.dispatchEvent('#board', 'drop', { dataTransfer: transfer });
+  await page.waitForFunction((start) => document.getElementById('fen').value === start, start);
+  assert.deepEqual(await listed(), ['1. Ra8#']);
+  await page.keyboard.press('End');
+  await page.getByText('Checkmate: White wins.').waitFor();
+
+  // A move the parser cannot read, and one that is not legal: where, and nothing changes.
+  const shown = await fen();
+  for (const [text, message] of [
+    ['1. e4 e5 2. Nf9 Nc6', 'The PGN could not be read at move 2: “Nf9” (line 1, column 13). Nothing was loaded.'],
+    ['[Event "x"]\n\n1. e4 e5 2. Nf3 Nc6 3. Ke3 Nf6', 'The PGN has a move that is not legal: 3. Ke3. Nothing was loaded.'],
+  ]) {
+    await load(text);
+    await page.getByText(message, { exact: true }).waitFor();
+    assert.equal(await fen(), shown);
+    assert.deepEqual(await listed(), ['1. Ra8#']);
+  }
+});
+
+test('the arrow keys, Home and End, a click on the graph and Flip move the shown position and the board', async () => {
+  page = await openPage(session);
+  await load(LEGAL);
+  await page.getByText('White to move.').waitFor();
+  const chess = new Chess();
+  const fens = [chess.fen(), ...LEGAL_MOVES.map((san) => (chess.move(san), chess.fen()))];
+  const current = () => page.locator('#move-list [aria-current]').getAttribute('aria-label');
+
+  await page.locator('body').click({ position: { x: 5, y: 5 } });
+  await page.keyboard.press('End');
+  assert.equal(await fen(), fens[13]);
+  assert.equal(await current(), '7. Nd5#');
+  await page.keyboard.press('ArrowLeft');
+  await page.keyboard.press('ArrowLeft');
+  assert.equal(await fen(), fens[11]);
+  assert.equal(await current(), '6. Bxf7+');
+  await page.keyboard.press('ArrowRight');
+  assert.equal(await current(), '6... Ke7');
+  await page.keyboard.press('Home');
+  assert.equal(await fen(), fens[0]);
+  // In a text box the keys are the box's own.
+  await page.getByLabel('FEN', { exact: true }).press('End');
+  assert.equal(await fen(), fens[0]);
+
+  // A click on the graph at the fifth position of fourteen.
+  const box = await page.locator('#graph .u-over').boundingBox();
+  await page.mouse.click(box.x + (box.width * 4) / 13, box.y + box.height / 2);
+  await page.waitForFunction((fen) => document.getElementById('fen').value === fen, fens[4]);
+  assert.equal(await current(), '2... d6');
+
+  const a1 = await square(page, 'a1').boundingBox();
+  await button('Flip').click();
+  await page.waitForFunction((y) => document.querySelector('rect.square[data-square="a1"]').getBoundingClientRect().y < y, a1.y);
+  await button('Flip').click();
+  await page.waitForFunction((y) => document.querySelector('rect.square[data-square="a1"]').getBoundingClientRect().y >= y - 1, a1.y);
+});
+
+test('two engines share the positions of a review, and a second review finds them all known', async (t) => {
+  page = await openPage(session);
+  const cores = await page.evaluate(() => navigator.hardwareConcurrency);
+  if (cores < 2) {
+    t.skip(`the browser reports ${cores} core`);
+    return;
+  }
+  await load(LEGAL);
+  await review();
+  const status = await page.locator('#review-status').textContent();
+  assert.match(status, new RegExp(`^Reviewed 14 positions with ${Math.min(cores, 8)} engines in `));
+  const lines = await logLines();
+  const searched = new Map();  // engine number -> the positions it was given
+  for (const line of lines) {
+    const sent = /^\[(\d)\] > (position .*)$/.exec(line);
+    if (sent) searched.set(sent[1], [...(searched.get(sent[1]) ?? []), sent[2]]);
+  }
+  assert.ok(searched.size >= 2, `engines that searched: ${[...searched.keys()]}`);
+  for (const positions of searched.values()) assert.ok(positions.length >= 2, positions.join('\n'));
+  // Each of the 13 positions with a move to search went to one engine once (the 14th is mate).
+  const all = [...searched.values()].flat();
+  assert.equal(all.length, 13);
+  assert.equal(new Set(all).size, 13);
+  assert.equal(lines.filter((line) => /^\[\d\] > go movetime 200$/.test(line)).length, 13);
+
+  await review();
+  assert.match(await page.locator('#review-status').textContent(), /^Reviewed 14 positions in \d+\.\d s \(0 searched now, 14 already known/);
+  assert.equal((await logLines()).filter((line) => /^\[\d\] > go/.test(line)).length, 13);
+});
+
+test('Level 1 misses a mate in two that Level 2 finds', async () => {
+  page = await openPage(session);
+  await page.getByLabel('Time per move').selectOption({ label: '1 s' });
+  // After 1. a3 Black mates by 1... Qg1+ 2. Rxg1 Nf2#.
+  await page.getByLabel('FEN', { exact: true }).fill('6k1/5ppp/8/2q5/8/7n/P5PP/5R1K w - - 0 1');
+  await page.getByLabel('FEN', { exact: true }).press('Enter');
+  for (const [level, go, mates] of [['1', 'go depth 1 movetime 1000', false], ['2', 'go depth 2 movetime 1000', true]]) {
+    await page.getByLabel('Level').selectOption({ label: level });
+    await page.getByLabel('Move', { exact: true }).fill('a3');
+    await page.getByLabel('Move', { exact: true }).press('Enter');
+    await page.getByText('Your move (White).').waitFor();
+    const reply = (await listed()).at(-1);
+    assert.equal(reply === '1... Qg1+', mates, `Level ${level} played ${reply}`);
+    assert.equal((await logLines()).filter((line) => line === `> ${go}`).length, 1);
+    await button('Take back').click();
+  }
+});
+
+test('at a phone\'s width the board, the moves and the graph are all within reach', async () => {
+  page = await openPage(session, { viewport: PHONE });
+  await load(LEGAL);
+  await review();
+  await button('5... Bxd1??').click();
+  const width = await page.evaluate(() => document.documentElement.scrollWidth);
+  assert.ok(width <= PHONE.width, `the page is ${width} px wide`);
+  for (const selector of ['#board', '#move-list', '#graph']) {
+    const element = page.locator(selector);
+    await element.scrollIntoViewIfNeeded();
+    const box = await element.boundingBox();
+    assert.ok(box.width > 200 && box.x >= 0 && box.x + box.width <= PHONE.width, `${selector}: ${JSON.stringify(box)}`);
+  }
+  // The pictures for the docs: a reviewed game at a phone's width and at a desktop's.
+  mkdirSync(BUILD_DIR, { recursive: true });
+  await page.evaluate(() => window.scrollTo(0, 0));
+  await page.screenshot({ path: path.join(BUILD_DIR, 'review-phone.png'), fullPage: true });
+  await page.setViewportSize(DESKTOP);
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  await page.screenshot({ path: path.join(BUILD_DIR, 'review-desktop.png') });
+});
