@@ -15,15 +15,16 @@ import { BUILD_DIR, DESKTOP, PHONE, openPage, square, startBrowser } from './bro
 // Another PGN reader than the page's own writer, to read what the page exports.
 const { parseGames } = createRequire(import.meta.url)('@mliebelt/pgn-parser');
 
-// Légal's mate: 5...Bxd1 takes the queen and walks into mate in two.
-const LEGAL = `[Event "Paris"]
-[White "Legal"]
-[Black "Saint Brie"]
+// The scholar's mate, as beginners meet it: 3...Nf6 attacks the queen and allows mate at once,
+// from a position where Black stood well (the engine sees 3...g6 or 3...Qe7 there).
+const MINIATURE = `[Event "Club game"]
+[White "Anna"]
+[Black "Boris"]
 [Result "1-0"]
 
-1. e4 e5 2. Nf3 d6 3. Bc4 Bg4 4. Nc3 g6 5. Nxe5 Bxd1 6. Bxf7+ Ke7 7. Nd5# 1-0
+1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# 1-0
 `;
-const LEGAL_MOVES = ['e4', 'e5', 'Nf3', 'd6', 'Bc4', 'Bg4', 'Nc3', 'g6', 'Nxe5', 'Bxd1', 'Bxf7+', 'Ke7', 'Nd5#'];
+const MOVES = ['e4', 'e5', 'Qh5', 'Nc6', 'Bc4', 'Nf6', 'Qxf7#'];
 
 let session;
 let page;
@@ -57,7 +58,7 @@ async function fen() {
   return page.getByLabel('FEN', { exact: true }).inputValue();
 }
 
-// The moves of the list, by their full names ("5... Bxd1??"), main line and side lines.
+// The moves of the list, by their full names ("3... Nf6??"), main line and side lines.
 async function listed() {
   return page.locator('#move-list button').evaluateAll((buttons) => buttons.map((b) => b.getAttribute('aria-label')));
 }
@@ -80,7 +81,7 @@ async function logLines() {
 async function graphPositions() {
   const box = await page.locator('#graph .u-over').boundingBox();
   const names = new Set();
-  for (let x = 1; x < box.width; x += 2) {
+  for (let x = 1; x < box.width; x += 5) {
     await page.mouse.move(box.x + x, box.y + box.height / 2);
     names.add(await page.locator('#graph-caption').textContent());
   }
@@ -94,31 +95,33 @@ function summaryCell(side, column) {
 
 test('a reviewed miniature: the blunder is marked with its better move, every position is on the graph, the summary agrees, and a reload keeps it all', async () => {
   page = await openPage(session);
-  await load(LEGAL);
+  await load(MINIATURE);
   await page.getByText('White to move.').waitFor();
-  assert.deepEqual((await listed()).map((name) => name.split(' ')[1]), LEGAL_MOVES);
+  assert.deepEqual((await listed()).map((name) => name.split(' ')[1]), MOVES);
   await review();
 
   const names = await listed();
-  assert.ok(names.includes('5... Bxd1??'), names.join(' '));
-  await button('5... Bxd1??').click();
+  assert.ok(names.includes('3... Nf6??'), names.join(' '));
+  await button('3... Nf6??').click();
   const judgement = await page.locator('#judgement').textContent();
-  assert.match(judgement, /^5\.\.\. Bxd1\?\? is a blunder: Black's winning chance fell by \d+ points\. Better was 5\.\.\. (\S+): 5\.\.\. \1 /);
-  const better = /Better was 5\.\.\. (\S+):/.exec(judgement)[1];
+  assert.match(judgement, /^3\.\.\. Nf6\?\? is a blunder: Black's winning chance fell by \d+ points\. Better was 3\.\.\. (\S+): 3\.\.\. \1 /);
+  const better = /Better was 3\.\.\. (\S+):/.exec(judgement)[1];
   const beforeBlunder = new Chess();
-  for (const san of LEGAL_MOVES.slice(0, 9)) beforeBlunder.move(san);
+  for (const san of MOVES.slice(0, 5)) beforeBlunder.move(san);
   const betterMove = beforeBlunder.move(better);
-  assert.notEqual(better, 'Bxd1');
-  // The better move's arrow on the board, from its square to its square.
-  await page.locator('.arrow-success').waitFor();
-  await page.locator('#eval-bar[aria-label="Evaluation #2"]').waitFor();
-  assert.equal(await square(page, betterMove.from).count(), 1);
+  assert.notEqual(better, 'Nf6');
+  // The better move as an arrow on the board; the bar gives White the mate in one.
+  const arrow = page.locator('.arrow-success');
+  await arrow.waitFor({ state: 'attached' });
+  assert.equal(await arrow.count(), 1);
+  assert.equal(await arrow.getAttribute('data-arrow'), betterMove.from + betterMove.to);
+  await page.locator('#eval-bar[aria-label="Evaluation #1"]').waitFor();
 
-  // A point for each of the 14 positions (the start and after each of the 13 moves).
+  // A point for each of the 8 positions (the start and after each of the 7 moves).
   const positions = await graphPositions();
-  assert.equal(positions.length, 14, positions.join('\n'));
-  assert.ok(positions.includes('5... Bxd1??: #2'), positions.join('\n'));
-  assert.ok(positions.includes('7. Nd5#: 1-0'), positions.join('\n'));
+  assert.equal(positions.length, 8, positions.join('\n'));
+  assert.ok(positions.includes('3... Nf6??: #1'), positions.join('\n'));
+  assert.ok(positions.includes('4. Qxf7#: 1-0'), positions.join('\n'));
 
   // The summary counts what the list marks, side by side.
   for (const side of ['White', 'Black']) {
@@ -144,37 +147,38 @@ test('a reviewed miniature: the blunder is marked with its better move, every po
 test('the exported game carries an evaluation on every move, the NAGs and the better line, and loads back to the same moves', async () => {
   page = await openPage(session);
   await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
-  await load(LEGAL);
+  await load(MINIATURE);
   await review();
 
   const [download] = await Promise.all([page.waitForEvent('download'), button('Download').click()]);
-  assert.equal(download.suggestedFilename(), 'Legal_Saint-Brie.pgn');
+  assert.equal(download.suggestedFilename(), 'Anna_Boris.pgn');
   const exported = readFileSync(await download.path(), 'utf8');
   await button('Copy').click();
   assert.equal(await page.evaluate(() => navigator.clipboard.readText()), exported);
 
-  // Read by another reader: every main-line move has its %eval, the blunder its $4 and a side line.
-  const [read] = parseGames(exported);
-  assert.deepEqual(read.moves.map((move) => move.notation.notation), LEGAL_MOVES);
-  for (const move of read.moves) assert.match(move.commentAfter ?? '', /^\[%eval (-?\d+\.\d\d|#-?\d+)\]$/, move.notation.notation);
-  const blunder = read.moves[9];
-  assert.deepEqual(blunder.nag, ['$4']);
-  assert.equal(blunder.variations.length, 1);
-  assert.equal(read.moves.at(-1).commentAfter, '[%eval #0]');
-  // And by chess.js, the page's rules.
+  // Read by chess.js: the same moves, and every one with its evaluation in its comment.
   const chess = new Chess();
   chess.loadPgn(exported);
-  assert.deepEqual(chess.history(), LEGAL_MOVES);
-  assert.equal(chess.getHeaders().White, 'Legal');
+  assert.deepEqual(chess.history(), MOVES);
+  assert.equal(chess.getHeaders().White, 'Anna');
+  const comments = chess.getComments();
+  assert.equal(comments.length, MOVES.length);
+  for (const { comment } of comments) assert.match(comment.trim(), /^\[%eval (-?\d+\.\d\d|#-?\d+)\]$/);
+  assert.equal(comments.at(-1).comment.trim(), '[%eval #0]');
+  // Read by another reader: the blunder's $4 and the better line after it.
+  const [read] = parseGames(exported);
+  assert.deepEqual(read.moves.map((move) => move.notation.notation), MOVES);
+  const blunder = read.moves[5];
+  assert.deepEqual(blunder.nag, ['$4']);
+  assert.equal(blunder.variations.length, 1);
+  assert.ok(read.moves.every((move) => move.commentDiag?.eval !== undefined));
 
   // Loaded back into the page: the same main line, the better line as a side line.
-  await page.getByRole('button', { name: '1. e4' }).click();
   await load(exported);
   await page.getByText('White to move.').waitFor();
-  const names = await listed();
-  assert.deepEqual(names.filter((name) => !name.startsWith(`5... ${blunder.variations[0][0].notation.notation}`)).slice(0, 13)
-    .map((name) => name.split(' ')[1].replace(/[?!]+$/, '')), LEGAL_MOVES);
-  assert.ok(names.includes(`5... ${blunder.variations[0][0].notation.notation}`), names.join(' '));
+  const sideLine = blunder.variations[0].map((move) => move.notation.notation);
+  const names = (await listed()).map((name) => name.split(' ')[1].replace(/[?!]+$/, ''));
+  assert.deepEqual(names, [...MOVES.slice(0, 6), ...sideLine, MOVES[6]]);
 });
 
 test('Load: a file of several games offers a choice, a set-up position loads from it, a malformed PGN is located and changes nothing', async () => {
@@ -218,33 +222,33 @@ test('Load: a file of several games offers a choice, a set-up position loads fro
 
 test('the arrow keys, Home and End, a click on the graph and Flip move the shown position and the board', async () => {
   page = await openPage(session);
-  await load(LEGAL);
+  await load(MINIATURE);
   await page.getByText('White to move.').waitFor();
   const chess = new Chess();
-  const fens = [chess.fen(), ...LEGAL_MOVES.map((san) => (chess.move(san), chess.fen()))];
+  const fens = [chess.fen(), ...MOVES.map((san) => (chess.move(san), chess.fen()))];
   const current = () => page.locator('#move-list [aria-current]').getAttribute('aria-label');
 
   await page.locator('body').click({ position: { x: 5, y: 5 } });
   await page.keyboard.press('End');
-  assert.equal(await fen(), fens[13]);
-  assert.equal(await current(), '7. Nd5#');
+  assert.equal(await fen(), fens[7]);
+  assert.equal(await current(), '4. Qxf7#');
   await page.keyboard.press('ArrowLeft');
   await page.keyboard.press('ArrowLeft');
-  assert.equal(await fen(), fens[11]);
-  assert.equal(await current(), '6. Bxf7+');
+  assert.equal(await fen(), fens[5]);
+  assert.equal(await current(), '3. Bc4');
   await page.keyboard.press('ArrowRight');
-  assert.equal(await current(), '6... Ke7');
+  assert.equal(await current(), '3... Nf6');
   await page.keyboard.press('Home');
   assert.equal(await fen(), fens[0]);
   // In a text box the keys are the box's own.
   await page.getByLabel('FEN', { exact: true }).press('End');
   assert.equal(await fen(), fens[0]);
 
-  // A click on the graph at the fifth position of fourteen.
+  // A click on the graph at the fourth position of eight.
   const box = await page.locator('#graph .u-over').boundingBox();
-  await page.mouse.click(box.x + (box.width * 4) / 13, box.y + box.height / 2);
-  await page.waitForFunction((fen) => document.getElementById('fen').value === fen, fens[4]);
-  assert.equal(await current(), '2... d6');
+  await page.mouse.click(box.x + (box.width * 3) / 7, box.y + box.height / 2);
+  await page.waitForFunction((fen) => document.getElementById('fen').value === fen, fens[3]);
+  assert.equal(await current(), '2. Qh5');
 
   const a1 = await square(page, 'a1').boundingBox();
   await button('Flip').click();
@@ -260,10 +264,10 @@ test('two engines share the positions of a review, and a second review finds the
     t.skip(`the browser reports ${cores} core`);
     return;
   }
-  await load(LEGAL);
+  await load(MINIATURE);
   await review();
   const status = await page.locator('#review-status').textContent();
-  assert.match(status, new RegExp(`^Reviewed 14 positions with ${Math.min(cores, 8)} engines in `));
+  assert.match(status, new RegExp(`^Reviewed 8 positions with ${Math.min(cores, 8)} engines in `));
   const lines = await logLines();
   const searched = new Map();  // engine number -> the positions it was given
   for (const line of lines) {
@@ -272,15 +276,15 @@ test('two engines share the positions of a review, and a second review finds the
   }
   assert.ok(searched.size >= 2, `engines that searched: ${[...searched.keys()]}`);
   for (const positions of searched.values()) assert.ok(positions.length >= 2, positions.join('\n'));
-  // Each of the 13 positions with a move to search went to one engine once (the 14th is mate).
+  // Each of the 7 positions with a move to search went to one engine once (the 8th is mate).
   const all = [...searched.values()].flat();
-  assert.equal(all.length, 13);
-  assert.equal(new Set(all).size, 13);
-  assert.equal(lines.filter((line) => /^\[\d\] > go movetime 200$/.test(line)).length, 13);
+  assert.equal(all.length, 7);
+  assert.equal(new Set(all).size, 7);
+  assert.equal(lines.filter((line) => /^\[\d\] > go movetime 200$/.test(line)).length, 7);
 
   await review();
-  assert.match(await page.locator('#review-status').textContent(), /^Reviewed 14 positions in \d+\.\d s \(0 searched now, 14 already known/);
-  assert.equal((await logLines()).filter((line) => /^\[\d\] > go/.test(line)).length, 13);
+  assert.match(await page.locator('#review-status').textContent(), /^Reviewed 8 positions in \d+\.\d s \(0 searched now, 8 already known/);
+  assert.equal((await logLines()).filter((line) => /^\[\d\] > go/.test(line)).length, 7);
 });
 
 test('Level 1 misses a mate in two that Level 2 finds', async () => {
@@ -303,9 +307,9 @@ test('Level 1 misses a mate in two that Level 2 finds', async () => {
 
 test('at a phone\'s width the board, the moves and the graph are all within reach', async () => {
   page = await openPage(session, { viewport: PHONE });
-  await load(LEGAL);
+  await load(MINIATURE);
   await review();
-  await button('5... Bxd1??').click();
+  await button('3... Nf6??').click();
   const width = await page.evaluate(() => document.documentElement.scrollWidth);
   assert.ok(width <= PHONE.width, `the page is ${width} px wide`);
   for (const selector of ['#board', '#move-list', '#graph']) {
