@@ -6,6 +6,8 @@
 import uPlot from '../lib/uplot/uPlot.esm.js';
 
 const HEIGHT = 110;
+// The drawing's range reaches a little past 0 and 100, so that a dot at the edge shows whole.
+const RANGE = [-4, 104];
 const COLOURS = { inaccuracy: '#d6a100', mistake: '#e06c00', blunder: '#d0201a' };
 
 export class EvalGraph {
@@ -19,12 +21,12 @@ export class EvalGraph {
       width: Math.max(200, element.clientWidth),
       height: HEIGHT,
       legend: { show: false },
-      scales: { x: { time: false }, y: { range: [0, 100] } },
+      scales: { x: { time: false }, y: { range: RANGE } },
       axes: [{ show: false }, { show: false }],
       cursor: { drag: { x: false, y: false }, points: { size: 7 } },
       series: [
         {},
-        { stroke: '#7a5230', width: 1.5, fill: 'rgba(255, 255, 255, 0.85)', fillTo: 0, spanGaps: false, points: { show: false } },
+        { stroke: '#7a5230', width: 1.5, fill: 'rgba(255, 255, 255, 0.85)', fillTo: RANGE[0], spanGaps: false, points: { show: false } },
       ],
       hooks: {
         drawClear: [(plot) => this.background(plot)],

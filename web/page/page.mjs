@@ -297,7 +297,9 @@ function namePlayers() {
   if (mode === 'play') game.setPlayers(human === 'w' ? 'Player' : engineName, human === 'w' ? engineName : 'Player');
 }
 
+// Before another game takes the board: no search of the old one goes on.
 function stopEverything() {
+  reviewer.cancel();
   ++search;
   analysing = false;
   bestArrow = null;
@@ -398,8 +400,8 @@ async function review() {
   const run = reviewer.run(game, movetime);
   show();
   const outcome = await run;
-  if (game !== reviewed) return;
-  reviewPanel.finished(outcome);
+  if (game === reviewed) reviewPanel.finished(outcome);
+  else reviewPanel.clear();
   showReview();
 }
 
