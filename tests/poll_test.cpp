@@ -25,7 +25,7 @@ public:
     void report_currmove(Move, u8, u8) override {}
     void report_root_move(i32, u8, u8, const PV_line&, u64) override {}
     void report_iteration(const IterationReport&) override {}
-    void report_bestmove(Board*, const PV_line&, bool) override {}
+    void report_bestmove(Board*, Move) override {}
 };
 
 class CaptureSearchLooks : public testing::Test {

@@ -7,7 +7,3 @@
 #include "movegen/move_word.h"
 
 int legal_moves(Board* bitboard, Move (&legal)[256]);
-
-// How many moves at the head of `line` can be played one after another, each legal in the
-// position the ones before it lead to. Leaves the board (key included) as it was.
-int legal_prefix(Board* bitboard, const Move* line, int length);

@@ -5,7 +5,6 @@
 #include "board/position_key.h"
 #include "ground/output.h"
 #include "ground/platform.h"
-#include "move/legal_moves.h"
 #include "search/poll.h"
 #include "search/root.h"
 #include "search/score.h"
@@ -53,12 +52,11 @@ void iterative_deepening(SearchContext& ctx, Game& game, Hash& table, SearchHook
         const double elapsed = ctx.time.iteration_seconds(now);
         searched = true;
         test_deepening(bitboard, material_at_start, key_at_start);
-        // An iteration cut short can leave moves of abandoned subtrees in its line: the line
-        // is shown only as far as its moves are legal one after another. Its score, depth
-        // and counts are shown as they are.
-        const u8 shown = s.stop ? u8(legal_prefix(bitboard, line.move, line.length)) : line.length;
+        // An iteration that a stop cut short holds scores and moves that abandoned subtrees
+        // left behind, not results: it is not reported. What a listener last saw is then the
+        // last complete iteration or a root move searched to its end before the stop.
+        if (s.stop) break;
         hooks.report_iteration({.line = line,
-                                .shown = shown,
                                 .colour = bitboard->colour_move,
                                 .nodes = s.nodes + s.nodes_root,
                                 .raw_nodes = s.raw_nodes,
@@ -68,7 +66,10 @@ void iterative_deepening(SearchContext& ctx, Game& game, Hash& table, SearchHook
         if (score > MATE_THRESHOLD || score < -MATE_THRESHOLD) break;
         if (!ctx.time.may_start_another_iteration(depth, elapsed, now)) break;
     }
-    hooks.report_bestmove(bitboard, line, searched);
+    // The last line reported names the move; a search cut before it reported any names what
+    // its line holds.
+    const Move fallback = searched && line.length > 0 ? line.move[0] : 0;
+    hooks.report_bestmove(bitboard, ctx.result.reported_move != 0 ? ctx.result.reported_move : fallback);
     test_after_search(bitboard, ctx.result, key_at_start);
     out_flush();
 }

@@ -70,6 +70,7 @@ int root(SearchContext& ctx, u8 depth) {
         if (!s.stop) {
             ++move_number;
             ctx.hooks->report_root_move(best, depth, Us, PV_best_point, s.nodes_root);
+            if (PV_best_point.length > 0) result.reported_move = PV_best_point.move[0];
         }
     }
 

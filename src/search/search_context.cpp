@@ -10,6 +10,7 @@ void start_search(SearchContext& ctx, Game& game, Hash& table, SearchHooks& hook
     ctx.hooks = &hooks;
     ctx.time = time;
     ctx.state = SearchState{};
+    ctx.result.reported_move = 0;
     for (int p = 0; p <= MAX_PLY; ++p) ctx.state.path[p].key = u64(p);
     ctx.state.path[0].key = root_key;
 }

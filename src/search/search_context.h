@@ -50,6 +50,9 @@ struct RootResult {
     // Squares of the root's best move so far, for the driver's final check against the line.
     u8 best_from = 0;
     u8 best_to = 0;
+    // The first move of the last line this search reported (0 while none): what "bestmove"
+    // names, so that after a stop no move of an abandoned subtree is played.
+    Move reported_move = 0;
 };
 
 struct SearchContext {

@@ -7,10 +7,9 @@
 #include "movegen/move_word.h"
 #include "search/pv.h"
 
-// What an iteration reports when it is over.
+// What a complete iteration reports (a cut one reports nothing).
 struct IterationReport {
     const PV_line& line;  // the iteration's line
-    u8 shown;             // how many of its moves to show (a cut iteration's may not all be legal)
     u8 colour;            // the side to move at the root: the point of view of the score
     u64 nodes;            // the iteration's count: inner nodes' legal moves and root moves
     // Every position the whole search has entered so far, root, inner, capture-only and below
@@ -32,8 +31,8 @@ public:
     // its colour (the point of view), and the legal root moves made so far.
     virtual void report_root_move(i32 score, u8 depth, u8 colour, const PV_line& line, u64 nodes_root) = 0;
     virtual void report_iteration(const IterationReport& report) = 0;
-    // Once, at the end. `searched`: whether any iteration ran.
-    virtual void report_bestmove(Board* bitboard, const PV_line& line, bool searched) = 0;
+    // Once, at the end: `move` when it is legal, else the first legal move (0: no choice).
+    virtual void report_bestmove(Board* bitboard, Move move) = 0;
 
 protected:
     ~SearchHooks() = default;

@@ -62,7 +62,7 @@ public:
         nodes += report.nodes;
         raw_nodes = report.raw_nodes;
     }
-    void report_bestmove(Board*, const PV_line&, bool) override {}
+    void report_bestmove(Board*, Move) override {}
 };
 
 // `text` in a field of `width`, on the left or on the right.

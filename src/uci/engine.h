@@ -36,7 +36,7 @@ public:
     void report_iteration(const IterationReport& report) override;
     // Never names an illegal move: "0000" when the side to move has none, the first legal
     // move when the line's first move is not one.
-    void report_bestmove(Board* bitboard, const PV_line& line, bool searched) override;
+    void report_bestmove(Board* bitboard, Move move) override;
 
     Game game;
     Hash table;

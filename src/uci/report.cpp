@@ -89,7 +89,7 @@ void Engine::report_iteration(const IterationReport& report) {
     out(" nodes ");
     out_uint(report.nodes);
     out(" pv ");
-    for (int k = 0; k < report.shown; ++k) {
+    for (int k = 0; k < line.length; ++k) {
         write_move(line.move[k], MoveSuffix::promotion);
         out(" ");
     }
@@ -97,7 +97,7 @@ void Engine::report_iteration(const IterationReport& report) {
     out_flush();
 }
 
-void Engine::report_bestmove(Board* bitboard, const PV_line& line, bool searched) {
+void Engine::report_bestmove(Board* bitboard, Move move) {
     Move legal[256];
     const int count = legal_moves(bitboard, legal);
     out("bestmove ");
@@ -105,9 +105,8 @@ void Engine::report_bestmove(Board* bitboard, const PV_line& line, bool searched
         out("0000");
     } else {
         Move chosen = legal[0];
-        if (searched && line.length > 0)
-            for (int k = 0; k < count; ++k)
-                if (legal[k] == line.move[0]) chosen = legal[k];
+        for (int k = 0; k < count; ++k)
+            if (move != 0 && legal[k] == move) chosen = legal[k];
         write_move(chosen, MoveSuffix::promotion);
     }
     out("\n");
