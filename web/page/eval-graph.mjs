@@ -2,8 +2,8 @@
 // The evaluation across the game (uPlot): White's winning chance at every position of the
 // main line, from 0 to 100 (so that large scores and mates lie at the edge, not off it),
 // the position shown as a vertical line, the judged moves as coloured dots. Pointing at the
-// graph names the position under the pointer; a click goes to it.
-import uPlot from '../lib/uplot/uPlot.esm.js';
+// graph names the position under the pointer; a click goes to it. uPlot is fetched after the
+// page has started (the board and the engine come first); until then the graph is empty.
 
 const HEIGHT = 110;
 // The drawing's range reaches a little past 0 and 100, so that a dot at the edge shows whole.
@@ -17,6 +17,12 @@ export class EvalGraph {
     this.caption = caption;
     this.points = [];  // [{value: Win% or null, text, mark}] by ply
     this.shown = 0;
+    this.plot = null;
+    import('../lib/uplot/uPlot.esm.js').then(({ default: uPlot }) => this.build(uPlot, onSelect));
+  }
+
+  build(uPlot, onSelect) {
+    const element = this.element;
     this.plot = new uPlot({
       width: Math.max(200, element.clientWidth),
       height: HEIGHT,
@@ -34,6 +40,7 @@ export class EvalGraph {
         setCursor: [(plot) => this.name(plot.cursor.idx)],
       },
     }, [[0], [null]], element);
+    this.show(this.points, this.shown);
     this.plot.over.addEventListener('click', () => {
       const ply = this.plot.cursor.idx;
       if (ply !== null && ply !== undefined && ply < this.points.length) onSelect(ply);
@@ -50,10 +57,18 @@ export class EvalGraph {
   show(points, shown) {
     this.points = points;
     this.shown = shown;
+    if (!this.plot) return;
     const xs = points.map((_, ply) => ply);
     this.plot.setData([xs.length ? xs : [0], xs.length ? points.map((point) => point.value) : [null]]);
     this.element.setAttribute('aria-label', `Evaluation graph: ${points.filter((p) => p.value !== null).length} of ${points.length} positions evaluated`);
     this.name(null);
+  }
+
+  // The position shown moved along the main line (null: off it).
+  mark(shown) {
+    this.shown = shown;
+    this.name(null);
+    this.plot?.redraw(false, false);
   }
 
   // The caption: the position under the pointer, else the one shown.

@@ -18,7 +18,6 @@ import { ReviewPanel } from './review-panel.mjs';
 import { ReviewStore, Reviewer, poolSize } from './review.mjs';
 import { judge, whiteView, winPercent, scoreText } from './judgement.mjs';
 import { parseInfo } from './info-line.mjs';
-import { readPgn, buildGame, describe } from './pgn-reader.mjs';
 import { writePgn } from './pgn-writer.mjs';
 import { saveGame, loadGame } from './saved-game.mjs';
 
@@ -39,6 +38,7 @@ let judged = null;         // the main line's judgement (judgement.mjs), from th
 let pgnEdited = false;     // the PGN box holds text typed or pasted and not loaded yet
 let chosenGames = [];      // the games of a file of many, while the person chooses
 let replying = 0;          // the number of the search that is the engine's own move, or 0
+let reviewFrame = 0;       // a drawing of the review's progress is due at the next frame
 
 const log = new ProtocolLog($('log'), $('log-text'));
 const panel = new AnalysisPanel({
@@ -76,7 +76,13 @@ const reviewer = new Reviewer({
   },
   onProgress: (progress) => {
     reviewPanel.progress(progress);
-    showReview();
+    // Results can come faster than frames: the list and the graph are drawn once a frame.
+    if (!reviewFrame) {
+      reviewFrame = requestAnimationFrame(() => {
+        reviewFrame = 0;
+        showReview();
+      });
+    }
   },
 });
 const moveList = new MoveList($('move-list'), (node) => goTo(node));
@@ -148,10 +154,7 @@ function showEvaluation() {
 }
 
 function showGraphPoint() {
-  const ply = game.current.isMainline ? game.current.ply : null;
-  graph.shown = ply;
-  graph.name(null);
-  graph.plot.redraw(false, false);
+  graph.mark(game.current.isMainline ? game.current.ply : null);
 }
 
 // After a change of the game's moves or of the results known: the list, the graph, the
@@ -321,8 +324,12 @@ function newGame(fen) {
   afterMove();
 }
 
+// The PGN reader, with its parser the largest file of the page, is fetched when a text is
+// first read, not before the first move.
+const reader = () => import('./pgn-reader.mjs');
+
 // A game read from PGN takes the board: it is studied from its first position.
-function takeGame(read) {
+function takeGame(read, buildGame) {
   const built = buildGame(read);
   if (built.error) {
     $('pgn-message').textContent = built.error;
@@ -343,7 +350,8 @@ function takeGame(read) {
 
 // Loads the PGN text: one game at once, a file of many after the person chooses one. A text
 // that cannot be read leaves the board as it was.
-function loadText(text) {
+async function loadText(text) {
+  const { readPgn, buildGame, describe } = await reader();
   const read = readPgn(text);
   if (read.error) {
     $('pgn-message').textContent = read.error;
@@ -351,7 +359,7 @@ function loadText(text) {
   }
   // Each game must be playable before it is offered.
   if (read.games.length === 1) {
-    takeGame(read.games[0]);
+    takeGame(read.games[0], buildGame);
     return;
   }
   chosenGames = read.games;
@@ -365,7 +373,7 @@ function loadText(text) {
     button.addEventListener('click', () => {
       $('pgn').value = text;
       pgnEdited = true;
-      if (takeGame(chosenGames[index])) chosenGames = [];
+      if (takeGame(chosenGames[index], buildGame)) chosenGames = [];
     });
     item.append(button);
     return item;
@@ -531,7 +539,7 @@ $('download').addEventListener('click', () => {
 });
 
 // The game of the last visit, as it was left.
-const saved = loadGame();
+const saved = await loadGame();
 if (saved) {
   ({ game, mode, human } = saved);
   board.turn(human);

@@ -2,7 +2,6 @@
 // The game on the board kept in the browser's storage, so that a reload finds it as it was:
 // its PGN (side lines, comments and NAGs included), the position shown, and whether it is a
 // game against the engine (and which side the person plays) or a game to study.
-import { readPgn, buildGame } from './pgn-reader.mjs';
 import { writePgn } from './pgn-writer.mjs';
 
 const STORAGE_KEY = 'orvex-game';
@@ -17,11 +16,13 @@ export function saveGame(game, { mode, human }, storage = globalThis.localStorag
   }
 }
 
-// {game, mode, human} as saved, or null.
-export function loadGame(storage = globalThis.localStorage) {
+// Resolves with {game, mode, human} as saved, or null. The PGN reader is fetched only when
+// there is a game to read.
+export async function loadGame(storage = globalThis.localStorage) {
   try {
     const saved = JSON.parse(storage?.getItem(STORAGE_KEY) ?? 'null');
     if (!saved) return null;
+    const { readPgn, buildGame } = await import('./pgn-reader.mjs');
     const read = readPgn(saved.pgn);
     if (read.error) return null;
     const built = buildGame(read.games[0]);
