@@ -219,6 +219,9 @@ web: web-engine $(WEB_MODULES)
 	cp web/page/*.mjs $(WEB_DIR)/page/
 	cp web/node_modules/chess.js/dist/esm/chess.js web/node_modules/chess.js/LICENSE $(WEB_DIR)/lib/chess.js/
 	cd web/node_modules/cm-chessboard && cp --parents $(CM_CHESSBOARD_FILES) $(CURDIR)/$(WEB_DIR)/lib/cm-chessboard/
+# The manifest and icons for installing the page.
+	rm -rf $(WEB_DIR)/icons && mkdir -p $(WEB_DIR)/icons
+	cp web/manifest.webmanifest $(WEB_DIR)/ && cp web/icons/*.png $(WEB_DIR)/icons/
 
 PORT ?= 8000
 

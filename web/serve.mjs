@@ -19,6 +19,7 @@ const TYPES = {
   '.png': 'image/png',
   '.json': 'application/json',
   '.map': 'application/json',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Resolves with the listening server; port 0 takes any free one (server.address().port).
