@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps the page for use offline: registers the service worker that the build writes beside
-// index.html (web/offline/service-worker.js). Once the page has loaded, so that the worker's
-// fetching of every file does not slow the first visit. When a new build's worker takes over a
-// page an older one served, the page loads again, so that no part of it (the engine least of
-// all) stays from the older build.
+// index.html (web/offline/service-worker.js). index.html loads this module apart from the
+// page's own, which need nothing from it. It registers once the page has loaded, so that the
+// worker's fetching of every file comes after the page's own. When a new build's worker takes
+// over a page that an older one served, the page loads again, so that no part of it (the
+// engine least of all) stays from the older build.
 if ('serviceWorker' in navigator) {
   const updating = navigator.serviceWorker.controller !== null;
   let reloaded = false;

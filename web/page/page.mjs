@@ -9,7 +9,6 @@ import { Game, checkFen } from './game.mjs';
 import { BoardView } from './board-view.mjs';
 import { AnalysisPanel } from './analysis-panel.mjs';
 import { ProtocolLog } from './protocol-log.mjs';
-import './offline.mjs';
 
 const $ = (id) => document.getElementById(id);
 const COLOUR_NAME = { w: 'White', b: 'Black' };
