@@ -36,6 +36,12 @@ bool legal_after(const std::string& position, const std::string& move) {
     return view.is_legal(move);
 }
 
+int legal_move_count(const std::string& fen) {
+    static LegalView view;
+    view.set_position("position fen " + fen);
+    return int(view.moves().size());
+}
+
 // Empty when every move of `line` is legal after the ones before it; else the first
 // illegal move and where it stands.
 std::string first_illegal_move(const std::string& fen, const std::vector<std::string>& line) {
@@ -57,7 +63,9 @@ void expect_legal_reports(const std::string& fen, const std::string& output) {
             EXPECT_EQ(first_illegal_move(fen, reported_line(line)), "") << line;
         } else if (line.rfind("bestmove ", 0) == 0) {
             ++bestmoves;
-            EXPECT_TRUE(legal_after("position fen " + fen, line.substr(9))) << line;
+            EXPECT_TRUE(legal_after("position fen " + fen, line.substr(9)) ||
+                        (line == "bestmove 0000" && legal_move_count(fen) == 0))
+                << line;
         }
     }
     EXPECT_EQ(bestmoves, 1);
@@ -132,7 +140,7 @@ std::vector<std::string> lines_of_kind(const std::vector<std::string>& lines, co
 
 // The depth of the last "info currmove" line: the iteration the search was in at its end.
 int last_currmove_depth(const std::string& output) {
-    const std::size_t at = output.rfind(" depth ", output.rfind("info currmove "));
+    const std::size_t at = output.find(" depth ", output.rfind("info currmove "));
     return std::stoi(output.substr(at + 7));
 }
 
@@ -182,6 +190,7 @@ CutFigures expect_only_found_scores(const CutCase& c) {
     SCOPED_TRACE(std::string(c.what) + ": " + c.fen);
     const std::string cut = cut_session(c);
     expect_legal_reports(c.fen, cut);
+    if (cut.find("info currmove ") == std::string::npos) return {};  // no legal move: nothing to cut
     const std::vector<std::string> reported = score_lines(cut);
     const std::vector<std::string> complete = score_lines(complete_search(c.fen, last_currmove_depth(cut)));
     EXPECT_LE(reported.size(), complete.size());

@@ -25,13 +25,25 @@ const CHROMIUM_ARGS = [
   '--disable-dev-shm-usage',
 ];
 
-export async function startBrowser() {
-  const server = await serve(WEB_DIR, { port: 0 });
-  const browser = await chromium.launch({
+// What chromium.launch() and chromium.launchPersistentContext() are given.
+export function chromiumOptions() {
+  return {
     executablePath: process.env.ORVEX_CHROMIUM || '/usr/bin/chromium',
     headless: true,
     args: [...CHROMIUM_ARGS, ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])],
-  });
+  };
+}
+
+// Ends a server now: it stops listening and drops the connections the browser keeps open.
+export function stopServer(server) {
+  const closed = new Promise((resolve) => server.close(resolve));
+  server.closeAllConnections();
+  return closed;
+}
+
+export async function startBrowser() {
+  const server = await serve(WEB_DIR, { port: 0 });
+  const browser = await chromium.launch(chromiumOptions());
   return {
     browser,
     url: `http://127.0.0.1:${server.address().port}/`,
@@ -47,9 +59,10 @@ export const PHONE = { width: 390, height: 844 };
 
 // A fresh page, loaded and with its engine ready. page.problems gathers console errors,
 // uncaught exceptions and requests that failed or left this server. `prepare(page)` runs
-// before the page is opened.
-export async function openPage(session, { viewport = DESKTOP, prepare = async () => {} } = {}) {
-  const context = await session.browser.newContext({ viewport });
+// before the page is opened; `serviceWorkers: 'block'` keeps the page from its offline worker,
+// whose answers page.route() would not see.
+export async function openPage(session, { viewport = DESKTOP, prepare = async () => {}, serviceWorkers = 'allow' } = {}) {
+  const context = await session.browser.newContext({ viewport, serviceWorkers });
   const page = await context.newPage();
   await prepare(page);
   page.problems = [];

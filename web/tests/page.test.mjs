@@ -259,6 +259,7 @@ test('an engine that ends is noticed, and a fresh one takes over', async () => {
   // ends with status 2, as a native engine would.
   let workers = 0;
   page = await openPage(session, {
+    serviceWorkers: 'block',  // every worker script from the server, where the route sees it
     prepare: (page) => page.route('**/orvex-worker.js', (route) => {
       if (workers++ > 0) return route.continue();
       return route.fulfill({
