@@ -228,25 +228,113 @@ export function outcomeOf(chess) {
   return null;
 }
 
-// A position typed by a person: {fen} ready for the engine, or {error} saying what is wrong.
-// The four-field form (no move counters) is taken as well, as many sources write it.
+// validateFen's words for what is wrong, said as a player would.
+const FEN_ERRORS = [
+  [/six space-delimited fields/, 'a FEN has six fields (pieces, side to move, castling, en passant, two move counters) or the first four'],
+  [/missing (white|black) king/, (colour) => `${capital(colour)} has no king`],
+  [/too many (white|black) kings/, (colour) => `${capital(colour)} has more than one king`],
+  [/pawns are on the edge rows/, 'a pawn stands on the first or the last rank'],
+  [/illegal en-passant square/, 'an en-passant square lies on the 6th rank when White is to move, on the 3rd when Black is'],
+];
+
+const capital = (word) => word[0].toUpperCase() + word.slice(1);
+
+// A position typed by a person: {fen, notes} ready for the engine, or {error} saying what is
+// wrong. The four-field form (no move counters) is taken as well, as many sources write it.
+// Castling rights whose king or rook is not at home are dropped, as the engine drops them,
+// and so is an en-passant square that no pawn's double step left; `notes` says so.
 export function checkFen(text) {
   const fields = text.trim().split(/\s+/);
   if (fields.length === 4) fields.push('0', '1');
-  const fen = fields.join(' ');
-  const verdict = validateFen(fen);
+  const verdict = validateFen(fields.join(' '));
   if (!verdict.ok) {
     const error = verdict.error.replace(/^Invalid FEN: /, '');
-    if (!/six space-delimited fields/.test(error)) return { error };
-    return { error: 'a FEN has six fields (pieces, side to move, castling, en passant, two move counters) or the first four' };
+    for (const [pattern, words] of FEN_ERRORS) {
+      const match = pattern.exec(error);
+      if (match) return { error: typeof words === 'string' ? words : words(match[1]) };
+    }
+    return { error };
   }
-  const chess = new Chess(fen);
+  const board = squares(fields[0]);
+  const material = impossibleMaterial(board);
+  if (material) return { error: material };
+  const notes = [];
+  fields[2] = possibleCastling(board, fields[2], notes);
+  fields[3] = possibleEnPassant(board, fields[1], fields[3], notes);
+  const chess = new Chess(fields.join(' '));
   const waiting = chess.turn() === 'w' ? 'b' : 'w';
   const king = chess.findPiece({ type: 'k', color: waiting })[0];
   if (chess.isAttacked(king, chess.turn())) {
     return { error: `${COLOUR_NAME[waiting]}'s king is in check, but it is ${COLOUR_NAME[chess.turn()]}'s turn` };
   }
-  return { fen: chess.fen() };
+  return { fen: chess.fen(), notes };
+}
+
+// The FEN's piece field as {square: letter}.
+function squares(placement) {
+  const board = {};
+  placement.split('/').forEach((row, k) => {
+    let file = 0;
+    for (const letter of row) {
+      if (/\d/.test(letter)) file += Number(letter);
+      else board[`${'abcdefgh'[file++]}${8 - k}`] = letter;
+    }
+  });
+  return board;
+}
+
+const PIECE_WORDS = { q: ['queen', 'queens'], r: ['rook', 'rooks'], b: ['bishop', 'bishops'], n: ['knight', 'knights'], p: ['pawn', 'pawns'] };
+const count = (number, piece) => `${number} ${PIECE_WORDS[piece][number === 1 ? 0 : 1]}`;
+
+// What no game can reach: more than 8 pawns or 16 pieces a side, or more pieces than the
+// pawns missing could have promoted to. Null when the material is possible.
+function impossibleMaterial(board) {
+  for (const colour of ['w', 'b']) {
+    const name = COLOUR_NAME[colour];
+    const letters = Object.values(board).filter((letter) => (letter === letter.toUpperCase()) === (colour === 'w'));
+    const number = (piece) => letters.filter((letter) => letter.toLowerCase() === piece).length;
+    const pawns = number('p');
+    if (pawns > 8) return `${name} has ${count(pawns, 'p')}; a side has 8 at most`;
+    if (letters.length > 16) return `${name} has ${letters.length} pieces and pawns; a side has 16 at most`;
+    const extra = Object.entries({ q: 1, r: 2, b: 2, n: 2 }).filter(([piece, start]) => number(piece) > start);
+    const promoted = extra.reduce((sum, [piece, start]) => sum + number(piece) - start, 0);
+    if (promoted > 8 - pawns) {
+      const pieces = extra.map(([piece]) => count(number(piece), piece)).join(' and ');
+      return `${name} has ${pieces} besides ${count(pawns, 'p')}: more than promotions could give`;
+    }
+  }
+  return null;
+}
+
+// The castling field without the rights whose king or rook is not on its home square.
+function possibleCastling(board, rights, notes) {
+  const HOMES = { K: ['K', 'e1', 'R', 'h1'], Q: ['K', 'e1', 'R', 'a1'], k: ['k', 'e8', 'r', 'h8'], q: ['k', 'e8', 'r', 'a8'] };
+  const dropped = [];
+  const reasons = new Set();
+  const kept = [...rights].filter((right) => {
+    if (!HOMES[right]) return false;
+    const [king, kingHome, rook, rookHome] = HOMES[right];
+    const colour = right === right.toUpperCase() ? 'white' : 'black';
+    if (board[kingHome] !== king) reasons.add(`the ${colour} king is not on ${kingHome}`);
+    else if (board[rookHome] !== rook) reasons.add(`no ${colour} rook on ${rookHome}`);
+    else return true;
+    dropped.push(right);
+    return false;
+  });
+  if (dropped.length) {
+    notes.push(`Castling ${dropped.join(', ')} dropped: ${[...reasons].join('; ')}.`);
+  }
+  return kept.join('') || '-';
+}
+
+// The en-passant square, or "-" when no pawn can just have made the double step over it.
+function possibleEnPassant(board, turn, square, notes) {
+  if (square === '-') return square;
+  const file = square[0];
+  const [pawn, on, from] = turn === 'b' ? ['P', `${file}4`, `${file}2`] : ['p', `${file}5`, `${file}7`];
+  if (board[on] === pawn && !board[square] && !board[from]) return square;
+  notes.push(`En passant on ${square} dropped: no pawn can just have passed it.`);
+  return '-';
 }
 
 // A line of the engine's moves from the position `fen`, in SAN with move numbers

@@ -8,6 +8,7 @@
 // "Review game" searches every position of the main line in a pool of engines of its own.
 import { Engine } from './engine.mjs';
 import { Game, checkFen } from './game.mjs';
+import { readMove } from './move-text.mjs';
 import { BoardView } from './board-view.mjs';
 import { AnalysisPanel } from './analysis-panel.mjs';
 import { ProtocolLog } from './protocol-log.mjs';
@@ -103,8 +104,11 @@ function whoMoves() {
   return game.turn === human ? human : null;
 }
 
-function say(text) {
-  $('status').textContent = text;
+// A line of text on the page: the status line, or a message under a box (a note, not an
+// error, in the muted colour).
+function say(text, element = $('status'), note = false) {
+  element.textContent = text;
+  element.classList.toggle('note', note);
 }
 
 // The result known for the position after `node` (any effort), or null.
@@ -478,11 +482,15 @@ $('move-form').addEventListener('submit', (event) => {
   const text = box.value.trim();
   if (!text) return;
   if (!whoMoves()) {
-    $('move-message').textContent = game.outcome ? 'The game is over.' : `Wait for ${engineName}'s move.`;
-  } else if (playMove(text)) {
+    say(game.outcome ? 'The game is over.' : `Wait for ${engineName}'s move.`, $('move-message'));
+    return;
+  }
+  const read = readMove(text, game.legalMoves());
+  if (read.error) {
+    say(read.error, $('move-message'));
+  } else if (playMove(read.move)) {
     box.value = '';
-  } else {
-    $('move-message').textContent = `“${text}” is not a legal move here.`;
+    say(read.note, $('move-message'), true);
   }
 });
 
@@ -490,11 +498,12 @@ $('fen-form').addEventListener('submit', (event) => {
   event.preventDefault();
   const verdict = checkFen($('fen').value);
   if (verdict.error) {
-    $('fen-message').textContent = `Not a position: ${verdict.error}.`;
+    say(`Not a position: ${verdict.error}.`, $('fen-message'));
     return;
   }
   $('fen').blur();
   newGame(verdict.fen);
+  say(verdict.notes.join(' '), $('fen-message'), true);
 });
 
 $('pgn').addEventListener('input', () => {
