@@ -6,20 +6,32 @@ import { sanLine, sanMove } from './game.mjs';
 import { parseInfo, whiteScore, formatScore, formatNodes, formatSpeed } from './info-line.mjs';
 
 export class AnalysisPanel {
-  // fields: {title, depth, score, nodes, speed, line, best}, elements whose text is set.
-  constructor(fields) {
+  // fields: {title, depth, score, nodes, speed, line, best}, elements whose text is set;
+  // strip: the line under the board that repeats the score and the line (for a phone, where
+  // this panel is a screen below the board).
+  constructor(fields, strip) {
     this.fields = fields;
+    this.strip = strip;
     this.frame = 0;
+    this.clear();
   }
 
-  // A new search of `game`'s current position; `title` says what kind.
-  begin(title, game) {
-    this.fen = game.fen;
-    this.turn = game.turn;
+  // Nothing searched: every figure a dash, the strip empty.
+  clear(title = 'Analysis') {
+    if (this.frame) cancelAnimationFrame(this.frame);
+    this.frame = 0;
     this.latest = {};
     this.pv = null;   // the latest line, in the engine's notation, not yet drawn
     this.fields.title.textContent = title;
     for (const name of ['depth', 'score', 'nodes', 'speed', 'line', 'best']) this.fields[name].textContent = '–';
+    this.strip.textContent = '';
+  }
+
+  // A new search of `game`'s current position; `title` says what kind.
+  begin(title, game) {
+    this.clear(title);
+    this.fen = game.fen;
+    this.turn = game.turn;
   }
 
   info(line) {
@@ -47,6 +59,8 @@ export class AnalysisPanel {
     for (const [name, text] of Object.entries(this.latest)) {
       if (text !== undefined) this.fields[name].textContent = text;
     }
+    const { score, depth, line } = this.latest;
+    if (score) this.strip.textContent = `${score} · depth ${depth}${line ? ` · ${line}` : ''}`;
   }
 
   // The search's answer, in SAN ("0000": no legal move).

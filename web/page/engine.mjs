@@ -11,12 +11,19 @@ const WORKER_URL = new URL('../orvex-worker.js', import.meta.url);
 // Windows-1251 bytes; that code page reads ASCII unchanged.
 const decoder = new TextDecoder('windows-1251');
 
+// An engine answers "stop" at its next look at the input, a few milliseconds away, and a timed
+// search by its own clock; one that has said nothing this long after either is taken as stuck.
+const STOP_ANSWER_MS = 3000;
+const TIME_MARGIN_MS = 1000;
+
 export class Engine {
   // onLine(text, direction): every protocol line, 'in' from the engine or 'out' to it.
   // onExit(status, lastLine): the engine has ended on its own (not through restart()).
-  constructor({ onLine = () => {}, onExit = () => {} } = {}) {
+  // onStuck(): a search got no bestmove in time; the engine was ended (see think()).
+  constructor({ onLine = () => {}, onExit = () => {}, onStuck = () => {} } = {}) {
     this.onLine = onLine;
     this.onExit = onExit;
+    this.onStuck = onStuck;
     this.worker = null;
   }
 
@@ -59,7 +66,10 @@ export class Engine {
   // Searches a position: `position` and `go` are the two command lines. A search asked for
   // while another runs stops that one first. Resolves with the bestmove's move text
   // ("e2e4", "0000"), or null when a newer request replaced this one before it ran.
-  think(position, go, onInfo = () => {}) {
+  // Nothing waits for ever: a search given `limit` ms is sent "stop" a second after that
+  // time, and any search that has not answered its "stop" within 3 s ends the engine; its
+  // think() is rejected and onStuck() called.
+  think(position, go, onInfo = () => {}, { limit = 0 } = {}) {
     const generation = ++this.generation;
     this.stop();
     return this.enqueue(() => {
@@ -67,7 +77,9 @@ export class Engine {
       this.send(position);
       this.send(go);
       return new Promise((resolve, reject) => {
-        this.search = { onInfo, resolve, reject, stopSent: false };
+        const search = { onInfo, resolve, reject, stopSent: false, timers: [] };
+        this.search = search;
+        if (limit) search.timers.push(setTimeout(() => this.stop(), limit + TIME_MARGIN_MS));
       });
     });
   }
@@ -79,10 +91,20 @@ export class Engine {
 
   // Ends the running search now; its bestmove still comes and settles its think().
   stop() {
-    if (this.search && !this.search.stopSent) {
-      this.search.stopSent = true;
+    const search = this.search;
+    if (search && !search.stopSent) {
+      search.stopSent = true;
       this.send('stop');
+      search.timers.push(setTimeout(() => {
+        if (this.search === search) this.stuck();
+      }, STOP_ANSWER_MS));
     }
+  }
+
+  stuck() {
+    this.onLine(`no bestmove ${STOP_ANSWER_MS / 1000} s after stop: the engine is ended`, 'error');
+    this.discard();
+    this.onStuck();
   }
 
   // Stops whatever runs and drops every request still queued.
@@ -146,7 +168,10 @@ export class Engine {
     } else if (words[0] === 'bestmove') {
       const search = this.search;
       this.search = null;
-      if (search) search.resolve(words[1] || '0000');
+      if (search) {
+        search.timers.forEach(clearTimeout);
+        search.resolve(words[1] || '0000');
+      }
     } else if (words[0] === 'id' && words[1] === 'name') {
       this.name = words.slice(2).join(' ');
     } else if (words[0] === 'uciok') {
@@ -167,7 +192,10 @@ export class Engine {
     this.worker = null;
     const gone = new Error('the engine has ended');
     this.readyWaiter.reject(gone);
-    if (this.search) this.search.reject(gone);
+    if (this.search) {
+      this.search.timers.forEach(clearTimeout);
+      this.search.reject(gone);
+    }
     this.search = null;
   }
 }

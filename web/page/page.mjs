@@ -34,7 +34,7 @@ let engineName = 'the engine';
 let engineReady = false;
 let bestArrow = null;      // the engine's last choice, drawn as an arrow until the next move
 let engineProblem = null;  // why no engine can run here
-let liveScore = null;      // {fen, white} of the analysis running on the position shown
+let liveScore = null;      // {fen, white} of the last analysis, shown whenever the board shows its position
 let judged = null;         // the main line's judgement (judgement.mjs), from the results known
 let pgnEdited = false;     // the PGN box holds text typed or pasted and not loaded yet
 let chosenGames = [];      // the games of a file of many, while the person chooses
@@ -50,7 +50,7 @@ const panel = new AnalysisPanel({
   speed: $('speed'),
   line: $('line'),
   best: $('best'),
-});
+}, $('live-line'));
 const board = new BoardView($('board'), {
   movesFrom: (square) => (whoMoves() === game.turn ? game.legalMoves(square) : []),
   play: (from, to, promotion) => playMove({ from, to, promotion }),
@@ -64,6 +64,7 @@ const engine = new Engine({
       'A fresh one was started.';
     startEngine();
   },
+  onStuck: () => engineFailed(`${engineName} gave no answer in time.`),
 });
 const store = new ReviewStore();
 const reviewer = new Reviewer({
@@ -209,7 +210,6 @@ function afterMove(fresh = true) {
     analysing = false;
     engine.cancel();
   }
-  liveScore = null;
   save();
   showReview();
   if (game.outcome) {
@@ -230,7 +230,6 @@ function goTo(node) {
   if (!node || node === game.current) return;
   game.goTo(node);
   bestArrow = null;
-  liveScore = null;
   save();
   if (analysing) analyse();
   else show();
@@ -252,7 +251,7 @@ async function reply() {
   let best;
   const thinking = engine.think(game.positionCommand, goCommand(), (line) => {
     if (number === search) panel.info(line);
-  });
+  }, { limit: Number($('movetime').value) });
   show();
   try {
     best = await thinking;
@@ -266,8 +265,40 @@ async function reply() {
   bestArrow = null;
   // The reply belongs to the position it was asked for, wherever the person looked meanwhile.
   game.goTo(asked);
-  if (best !== '0000' && game.play(best)) afterMove(false);
-  else show();
+  playEngineMove(best);
+}
+
+// The engine's own move, once it has chosen: played, or, when it is not legal here (the
+// engine sees another position than the page), said, and the person's turn given back.
+function playEngineMove(best) {
+  if (game.play(best)) afterMove(false);
+  else engineFailed(`${engineName} answered ${best}, which is not a legal move in this position.`);
+}
+
+// The engine failed the page (no legal move where one exists, no answer in time): a fresh
+// engine is started, and in a game against it the person gets the turn back, so that
+// nothing waits for the failed answer.
+function engineFailed(text) {
+  ++search;
+  analysing = false;
+  replying = 0;
+  liveScore = null;
+  bestArrow = null;
+  let taken = false;
+  if (mode === 'play' && !game.outcome && game.current.children.length === 0) {
+    while (game.turn !== human && game.current.parent) {
+      game.undo();
+      taken = true;
+    }
+    // A position where the engine was to move from the start: the person plays that side.
+    if (game.turn !== human) takeSide(game.turn);
+  }
+  $('notice').textContent = `${text} A fresh engine was started${taken ? ' and your move taken back' : ''}.`;
+  engineReady = false;
+  engine.discard();
+  save();
+  showReview();
+  startEngine();
 }
 
 async function analyse() {
@@ -295,8 +326,17 @@ async function analyse() {
   if (number !== search || best === null) return;
   panel.best(best);
   analysing = false;
-  if (best !== '0000' && game.fen === fen) bestArrow = { from: best.slice(0, 2), to: best.slice(2, 4) };
-  afterMove(false);
+  if (game.fen !== fen) {
+    afterMove(false);
+  } else if (best === '0000' ? !game.outcome : !game.legalMoves().some((move) => move.lan === best)) {
+    engineFailed(`${engineName}'s best move, ${best}, is not a legal move in this position.`);
+  } else if (mode === 'play' && game.turn !== human && game.current.children.length === 0) {
+    // Analysed on the engine's own turn: its choice is its move, played at once.
+    playEngineMove(best);
+  } else {
+    if (best !== '0000') bestArrow = { from: best.slice(0, 2), to: best.slice(2, 4) };
+    afterMove(false);
+  }
 }
 
 // The PGN's White and Black.
@@ -312,6 +352,14 @@ function stopEverything() {
   bestArrow = null;
   liveScore = null;
   engine.cancel();
+  panel.clear();
+}
+
+// The side the person plays against the engine; "Play as" shows it, the board turns to it.
+function takeSide(colour) {
+  human = colour;
+  $('side').value = colour;
+  board.turn(colour);
 }
 
 function newGame(fen) {
@@ -319,11 +367,10 @@ function newGame(fen) {
   engine.command('ucinewgame').catch(() => {});
   mode = 'play';
   game = new Game(fen);
-  if (fen) human = game.turn;
-  else human = $('side').value;
+  takeSide(fen ? game.turn : $('side').value);
   namePlayers();
-  board.turn(human);
   for (const id of ['move-message', 'fen-message', 'notice', 'pgn-message']) $(id).textContent = '';
+  $('move').value = '';
   pgnEdited = false;
   afterMove();
 }
@@ -550,8 +597,8 @@ $('download').addEventListener('click', () => {
 // The game of the last visit, as it was left.
 const saved = await loadGame();
 if (saved) {
-  ({ game, mode, human } = saved);
-  board.turn(human);
+  ({ game, mode } = saved);
+  takeSide(saved.human);
 }
 showReview();
 
