@@ -208,7 +208,8 @@ $(WEB_MODULES): web/package.json web/package-lock.json
 # (@mliebelt/pgn-parser) is one UMD bundle; the graph (uPlot) its ES module and style sheet.
 CM_CHESSBOARD_FILES := LICENSE src/Chessboard.js src/model/*.js src/view/*.js src/lib/*.js \
 	src/extensions/markers/Markers.js src/extensions/promotion-dialog/PromotionDialog.js \
-	src/extensions/arrows/Arrows.js assets/chessboard.css assets/pieces/standard.svg \
+	src/extensions/arrows/Arrows.js src/extensions/accessibility/Accessibility.js \
+	src/extensions/accessibility/I18n.js assets/chessboard.css assets/pieces/standard.svg \
 	assets/extensions/markers/markers.css assets/extensions/markers/markers.svg \
 	assets/extensions/promotion-dialog/promotion-dialog.css \
 	assets/extensions/arrows/arrows.css assets/extensions/arrows/arrows.svg

@@ -1,15 +1,40 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The board on the page (cm-chessboard): shows a position with its last move and a king in
-// check marked, takes a person's moves by drag or by two clicks, asks for the promotion
-// piece, and turns to the side the person plays. It knows no rules: the page answers which
-// squares may start a move and whether a move is legal.
+// check marked, takes a person's moves by drag, by two clicks or from the keyboard (the board
+// takes the focus; the arrow keys walk the squares, Enter or Space picks one), asks for the
+// promotion piece, and turns to the side the person plays. It knows no rules: the page
+// answers which squares may start a move and whether a move is legal.
 import { Chessboard, COLOR, INPUT_EVENT_TYPE, BORDER_TYPE } from 'cm-chessboard/Chessboard.js';
 import { Markers, MARKER_TYPE } from 'cm-chessboard/extensions/markers/Markers.js';
 import { PromotionDialog, PROMOTION_DIALOG_RESULT_TYPE } from 'cm-chessboard/extensions/promotion-dialog/PromotionDialog.js';
 import { Arrows, ARROW_TYPE } from 'cm-chessboard/extensions/arrows/Arrows.js';
+import { Accessibility } from 'cm-chessboard/extensions/accessibility/Accessibility.js';
 
 const LAST_MOVE = { class: 'marker-last-move', slice: 'markerSquare' };
 const CHECK = { class: 'marker-check', slice: 'markerCircleFilled' };
+
+// The library draws its promotion dialog from the centre of the promotion square, half a
+// square aside and below, so that a tap on the square itself can pick nothing or the wrong
+// piece. Here the dialog covers the square and the three next to it towards the middle of
+// the board, the queen on the promotion square, as the big sites draw it. It also closes,
+// as called off, when the page is clicked outside it.
+class PromotionOnSquare extends PromotionDialog {
+  redrawDialog() {
+    super.redrawDialog();
+    const queen = this.promotionDialogGroup.querySelector('.promotion-dialog-button');
+    if (!queen) return;
+    const square = this.chessboard.view.squareToPoint(this.state.dialogParams.square);
+    const dx = square.x - Number(queen.getAttribute('x'));
+    const dy = square.y - Number(queen.getAttribute('y'));
+    this.promotionDialogGroup.setAttribute('transform', `translate(${dx} ${dy})`);
+  }
+
+  cancel() {
+    if (this.state.displayState !== 'shown') return;
+    this.setDisplayState('hidden');
+    this.state.callback?.({ type: PROMOTION_DIALOG_RESULT_TYPE.canceled });
+  }
+}
 
 export class BoardView {
   // rules: {movesFrom(square) -> [{to, promotion}], play(from, to, promotion) -> bool,
@@ -28,10 +53,25 @@ export class BoardView {
       },
       extensions: [
         { class: Markers, props: { autoMarkers: MARKER_TYPE.frame } },
-        { class: PromotionDialog, props: { language: 'en' } },
+        { class: PromotionOnSquare, props: { language: 'en' } },
         { class: Arrows },
+        // Only the keyboard's move input: the page has its own Move box and position texts.
+        {
+          class: Accessibility,
+          props: { language: 'en', keyboardMoveInput: true, movePieceForm: false, boardAsTable: false, piecesAsList: false, brailleNotationInAlt: false },
+        },
       ],
     });
+    this.svg = this.board.view.svg;
+    this.svg.setAttribute('aria-label', 'Board: arrow keys to a square, Enter to pick it');
+    const dialog = this.board.getExtension(PromotionOnSquare);
+    document.addEventListener('pointerdown', (event) => {
+      if (!this.svg.contains(event.target)) dialog.cancel();
+    }, true);
+  }
+
+  focus() {
+    this.svg.focus();
   }
 
   // Shows a position: {fen, lastMove: {from, to} | null, check: square | null,

@@ -137,6 +137,7 @@ function show() {
   $('analyse').disabled = !engineReady || !!outcome;
   $('review').disabled = !!engineProblem || reviewer.running || game.mainline.length === 0;
   $('cancel').disabled = !reviewer.running;
+  keepFocus();
   if (engineProblem) say(engineProblem);
   else if (outcome) say(outcome.text);
   else if (!engineReady) say(`Starting ${engineName}…`);
@@ -145,6 +146,18 @@ function show() {
   else if (replying === search) say(`${engineName} is thinking…`);
   else if (game.turn === human) say(`Your move (${COLOUR_NAME[human]}).`);
   else say(`${COLOUR_NAME[game.turn]} to move (you play ${COLOUR_NAME[human]}).`);
+}
+
+// A button that is disabled while it has the focus would drop it to the page's body: it goes
+// to the button that takes over (Stop to Analyse, Cancel to Review game), else to the board.
+const FOCUS_HEIRS = { stop: 'analyse', analyse: 'stop', cancel: 'review', review: 'cancel', 'take-back': 'new-game' };
+
+function keepFocus() {
+  const focused = document.activeElement;
+  if (!(focused instanceof HTMLButtonElement) || !focused.disabled) return;
+  const heir = $(FOCUS_HEIRS[focused.id] ?? '');
+  if (heir && !heir.disabled) heir.focus();
+  else board.focus();
 }
 
 // The evaluation bar: the analysis of the position shown while it runs, else the review's.
@@ -508,6 +521,8 @@ document.addEventListener('keydown', (event) => {
   if (event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) return;
   const target = event.target;
   if (target instanceof HTMLElement && (target.closest('input, textarea, select') || target.isContentEditable)) return;
+  // The board walks its squares with the arrow keys.
+  if (target instanceof Element && target.closest('#board')) return;
   const steps = {
     ArrowLeft: () => game.current.parent,
     ArrowRight: () => game.current.children[0],
