@@ -123,7 +123,7 @@ function show() {
   board.show({ fen: game.fen, lastMove: game.lastMove, check: game.checkSquare, arrow: bestArrow, better, mover: whoMoves() });
   const fenBox = $('fen');
   if (document.activeElement !== fenBox) fenBox.value = game.fen;
-  if (!pgnEdited) $('pgn').value = exportPgn();
+  if (!pgnEdited) showPgn(exportPgn());
   moveList.highlight(game.current);
   reviewPanel.judgement(entry);
   showEvaluation();
@@ -193,6 +193,14 @@ function showReview() {
   graph.show(points, game.current.isMainline ? game.current.ply : null);
   reviewPanel.summary(judged);
   show();
+}
+
+// The PGN box shows the game from its first header, wherever a paste left it scrolled.
+function showPgn(text) {
+  const box = $('pgn');
+  if (box.value === text) return;
+  box.value = text;
+  if (document.activeElement !== box) box.scrollTop = 0;
 }
 
 function exportPgn() {
