@@ -185,10 +185,11 @@ export class Reviewer {
 async function search(engine, position, movetime) {
   for (const go of [`go movetime ${movetime}`, 'go depth 1']) {
     let last = null;
+    // The time bound holds for depth 1 too: an engine that never answers is ended, not waited for.
     await engine.think(position.command, go, (line) => {
       const info = parseInfo(line);
       if (info && info.nps !== undefined) last = info;
-    });
+    }, { limit: movetime });
     if (last) return { movetime, score: last.score, pv: last.pv, depth: last.depth };
   }
   throw new Error('the engine reported no complete iteration');
