@@ -140,7 +140,7 @@ test-windows32-if-tools:
 test-arm64-if-tools:
 	$(call when_tools,ORVEX_ARM64_REQUIRED,the ARM64 engine's tests,$(ARM64_CXX) $(QEMU_AARCH64),test-arm64)
 test-web-if-tools:
-	$(call when_tools,ORVEX_WEB_REQUIRED,the WebAssembly engine's tests,emcc node,test-web)
+	$(call when_tools,ORVEX_WEB_REQUIRED,the WebAssembly engine's tests,emcc node npm,test-web)
 	$(call when_tools,ORVEX_WEB_REQUIRED,the page's browser tests,emcc node npm chromium,test-page)
 
 # The suites of the engines built for other systems carry these labels; each runs in its own
@@ -184,8 +184,10 @@ test-sanitize: build-sanitize
 	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure
 
 # The engine as WebAssembly with emscripten, and what runs it beside it in build/web: the
-# worker that hosts it, the input channel and the command-line runner (node orvex.mjs).
-WEB_ENGINE_FILES := orvex-engine.js orvex-engine.wasm orvex-worker.js input-channel.mjs orvex.mjs
+# worker that hosts it, the input channel, the command-line runner (node orvex.mjs), and the
+# breakdown of the evaluation with its own worker (orvex-explain.mjs).
+WEB_ENGINE_FILES := orvex-engine.js orvex-engine.wasm orvex-worker.js input-channel.mjs orvex.mjs \
+	orvex-explain-worker.js orvex-explain.mjs
 
 web-engine:
 	emcmake cmake -S . -B $(WEB_ENGINE_DIR) $(CMAKE_FLAGS) >/dev/null
@@ -235,8 +237,9 @@ PORT ?= 8000
 serve-web: web
 	PORT=$(PORT) node web/serve.mjs $(WEB_DIR)
 
-# The sessions of the release build's tests against the WebAssembly engine under Node.
-test-web: build web-engine
+# The sessions of the release build's tests against the WebAssembly engine under Node, and its
+# breakdown of the evaluation against the native one's (random games played by chess.js).
+test-web: build web-engine $(WEB_MODULES)
 	cd $(BUILD_DIR) && ctest --output-on-failure -L '^web$$'
 
 # The 32-bit Windows engine (i686), for the 32-bit Windows installs still in use.

@@ -43,7 +43,22 @@ TEST(PortEngine, TheBenchTakesADepthAndOtherArgumentsAreRefused) {
     // Standard error is for people: on Windows its lines end in CR LF.
     std::string refused = command_output(test_setup.engine + " bench x </dev/null 2>&1; echo \"status $?\"");
     std::erase(refused, '\r');
-    EXPECT_EQ(refused, "usage: orvex [bench [DEPTH 1..50]]\nstatus 2\n");
+    EXPECT_EQ(refused, "usage: orvex [bench [DEPTH 1..50] | eval [FEN]]\nstatus 2\n");
+}
+
+// "eval" explains positions the same on every system, from its arguments and from standard
+// input, and refuses one that is not legal with the same message and status.
+TEST(PortEngine, EvalPrintsWhatTheNativeBuildPrints) {
+    const std::string fens = "printf '8/8/8/4k3/8/8/4P3/4K3 b - - 0 1\\n4k3/8/8/8/8/8/8/8 w - - 0 1\\n' | ";
+    const std::string status = " 2>/dev/null; echo \"status $?\"";
+    const std::string native_input = command_output(fens + ORVEX_BINARY + " eval" + status);
+    ASSERT_NE(native_input.find("-463\n"), std::string::npos) << native_input;
+    EXPECT_EQ(command_output(fens + test_setup.engine + " eval" + status), native_input);
+    const std::string fen = " eval 'r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1' </dev/null";
+    EXPECT_EQ(command_output(test_setup.engine + fen), command_output(std::string(ORVEX_BINARY) + fen));
+    std::string refused = command_output(test_setup.engine + " eval 8/8/8/8 w - - </dev/null 2>&1; echo \"status $?\"");
+    std::erase(refused, '\r');
+    EXPECT_EQ(refused, "WARNING ! fen error: 4 ranks, not 8\nstatus 2\n");
 }
 
 // The largest table is 768 MiB in one block. A 32-bit process has 2 GB of address space,

@@ -85,9 +85,10 @@ TEST(Tools, TheEngineBenchTakesADepth) {
 // Any other argument gets a usage line on standard error and status 2; the protocol is not
 // started, so a waiting "isready" gets no answer.
 TEST(Tools, TheEngineRefusesArgumentsItDoesNotKnow) {
-    for (const char* arguments : {"--threads 4 bench", "bench 0", "bench 51", "bench 5x", "bench 5 6", "uci"}) {
+    for (const char* arguments :
+         {"--threads 4 bench", "bench 0", "bench 51", "bench 5x", "bench 5 6", "uci", "evaluate"}) {
         const std::string command =
             "printf 'isready\\n' | " + std::string(ORVEX_BINARY) + " " + arguments + " 2>&1; echo \"status $?\"";
-        EXPECT_EQ(command_output(command), "usage: orvex [bench [DEPTH 1..50]]\nstatus 2\n") << arguments;
+        EXPECT_EQ(command_output(command), "usage: orvex [bench [DEPTH 1..50] | eval [FEN]]\nstatus 2\n") << arguments;
     }
 }

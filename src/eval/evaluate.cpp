@@ -5,19 +5,29 @@
 
 #include "eval/pawn_eval.h"
 
-void init_eval_caches() { init_pawn_cache(); }
+namespace {
 
-int evaluate(const Board* bitboard) {
+// With no tally, the search's evaluation; with one, the same sum with its parts kept.
+template <class... Tally>
+int accumulate(const Board* bitboard, Tally&... tally) {
     int accumulator = 0;
     u8 white_king_square = 0;
     u8 black_king_square = 0;
-    if (bitboard->value_white_material > ENDGAME_MATERIAL && bitboard->value_black_material > ENDGAME_MATERIAL) {
-        eval_king_middle_game(bitboard, accumulator, white_king_square, black_king_square);
-        eval_pawns_middle_game(bitboard, accumulator, white_king_square, black_king_square);
+    if (middle_game_form(bitboard)) {
+        eval_king_middle_game(bitboard, accumulator, white_king_square, black_king_square, tally...);
+        eval_pawns_middle_game(bitboard, accumulator, white_king_square, black_king_square, tally...);
     } else {
-        eval_king_endgame(bitboard, accumulator, white_king_square, black_king_square);
-        eval_pawns_endgame(bitboard, accumulator);
+        eval_king_endgame(bitboard, accumulator, white_king_square, black_king_square, tally...);
+        eval_pawns_endgame(bitboard, accumulator, tally...);
     }
-    eval_pieces(bitboard, accumulator, white_king_square, black_king_square);
-    return to_centipawns(accumulator);
+    eval_pieces(bitboard, accumulator, white_king_square, black_king_square, tally...);
+    return accumulator;
 }
+
+}  // namespace
+
+void init_eval_caches() { init_pawn_cache(); }
+
+int evaluate(const Board* bitboard) { return to_centipawns(accumulate(bitboard)); }
+
+int evaluate_units(const Board* bitboard, TermTally& tally) { return accumulate(bitboard, tally); }

@@ -2,7 +2,8 @@
 // Pawn terms: placement, free files ahead, passed pawns and doubled pawns. They depend on the
 // two pawn bitboards alone (and, for the placement, on which table applies), so the sums are
 // kept in a small cache keyed by the pawns: a search meets the same pawn structure again and
-// again.
+// again. The breakdown counts its structure afresh with the same code, keeping the parts that
+// the cache's sums fold together.
 #include "eval/pawn_eval.h"
 
 #include <array>
@@ -18,24 +19,22 @@ namespace {
 using eval_detail::back_rank;
 using eval_detail::SquareTable;
 
-// Which placement table applies to a colour's pawns.
-enum Placement : u8 { CENTRE, KING_SIDE, QUEEN_SIDE, ENDGAME, PLACEMENTS };
-
-constexpr const eval_detail::ColourTables* placement_tables[PLACEMENTS] = {&pawn_centre_table, &pawn_king_side_table,
-                                                                           &pawn_queen_side_table, &pawn_end_table};
+// The placement tables in the order of PawnPlacement.
+constexpr const eval_detail::ColourTables* placement_tables[PAWN_PLACEMENTS] = {
+    &pawn_centre_table, &pawn_king_side_table, &pawn_queen_side_table, &pawn_end_table};
 
 // Middle game: the table follows the own king's wing on its first rank (a missing king counts
 // as a1, so a kingless White uses the queen-side table).
 template <u8 C>
-Placement middle_game_placement(u8 king_square) {
+PawnPlacement middle_game_placement(u8 king_square) {
     const Bitboard king_bit = Bitboard{1} << king_square;
-    if (king_bit & back_rank<C>("fgh")) return KING_SIDE;
-    if (king_bit & back_rank<C>("abc")) return QUEEN_SIDE;
-    return CENTRE;
+    if (king_bit & back_rank<C>("fgh")) return KING_SIDE_PAWNS;
+    if (king_bit & back_rank<C>("abc")) return QUEEN_SIDE_PAWNS;
+    return CENTRE_PAWNS;
 }
 
 // One pawn's values under the four placement tables, or a colour's sums of them.
-using PlacementRow = std::array<i32, PLACEMENTS>;
+using PlacementRow = std::array<i32, PAWN_PLACEMENTS>;
 
 // One colour's sums: the free-file, passed and doubled terms, and the placement under each
 // table; positive when good for the colour.
@@ -49,7 +48,7 @@ constexpr std::array<std::array<PlacementRow, 64>, 2> placement_rows = [] {
     std::array<std::array<PlacementRow, 64>, 2> rows{};
     for (int c = 0; c < 2; ++c)
         for (int s = 0; s < 64; ++s)
-            for (int p = 0; p < PLACEMENTS; ++p) rows[c][s][p] = (*placement_tables[p])[c][s];
+            for (int p = 0; p < PAWN_PLACEMENTS; ++p) rows[c][s][p] = (*placement_tables[p])[c][s];
     return rows;
 }();
 
@@ -74,12 +73,12 @@ Bitboard behind(Bitboard pawns) {
 // pawns at once: a pawn blocked on its own file earns nothing; an unblocked one earns a bonus
 // for its file and for each neighbour file without an enemy pawn ahead (an edge pawn counts
 // its missing neighbour as free), and with both neighbours free it is passed.
-template <u8 C>
-ColourPawns colour_pawns(Bitboard own, Bitboard enemy) {
+template <u8 C, class Tally>
+ColourPawns colour_pawns(Bitboard own, Bitboard enemy, Tally& tally) {
     ColourPawns sums{};
     for (Bitboard pawns = own; pawns;) {
         const PlacementRow& row = placement_rows[C][pop_lowest(pawns)];
-        for (int p = 0; p < PLACEMENTS; ++p) sums.placement[p] += row[p];
+        for (int p = 0; p < PAWN_PLACEMENTS; ++p) sums.placement[p] += row[p];
     }
 
     const Bitboard blocked = behind<C>(enemy);
@@ -88,9 +87,11 @@ ColourPawns colour_pawns(Bitboard own, Bitboard enemy) {
     const Bitboard right_free = open & ~FILE_H & ~(blocked >> 1);
     const Bitboard left_free = open & ~FILE_A & ~(blocked << 1);
     sums.structure = FREE_FILE_BONUS * (std::popcount(open) + std::popcount(right_free) + std::popcount(left_free));
+    tally.add(C, FREE_FILES, sums.structure);
     for (Bitboard passed = open & (right_free | FILE_H) & (left_free | FILE_A); passed;) {
         const int s = pop_lowest(passed);
         sums.structure += passed_pawn_table[C][s];
+        tally.add(C, PASSED_PAWNS, passed_pawn_table[C][s]);
     }
 
     // A file holds two or more pawns when one of them has another behind it.
@@ -98,7 +99,9 @@ ColourPawns colour_pawns(Bitboard own, Bitboard enemy) {
     doubled |= doubled >> 32;
     doubled |= doubled >> 16;
     doubled |= doubled >> 8;
-    sums.structure -= DOUBLED_PAWN_PENALTY * std::popcount(doubled & RANK_1);
+    const int doubled_files = DOUBLED_PAWN_PENALTY * std::popcount(doubled & RANK_1);
+    sums.structure -= doubled_files;
+    tally.add(C, DOUBLED_PAWNS, -doubled_files);
     return sums;
 }
 
@@ -120,15 +123,30 @@ const PawnEntry& pawn_entry(const Board& b) {
     const Bitboard white = b.white_piece[PIECE_PAWN], black = b.black_piece[PIECE_PAWN];
     const u64 mixed = white * 0x9E3779B97F4A7C15u ^ black * 0xC2B2AE3D27D4EB4Fu;
     PawnEntry& entry = pawn_cache[mixed >> (64 - PAWN_CACHE_BITS)];
-    if (entry.white_pawns != white || entry.black_pawns != black)
-        entry = {white, black, {colour_pawns<BLACK>(black, white), colour_pawns<WHITE>(white, black)}};
+    if (entry.white_pawns != white || entry.black_pawns != black) {
+        NoTally none;
+        entry = {white, black, {colour_pawns<BLACK>(black, white, none), colour_pawns<WHITE>(white, black, none)}};
+    }
     return entry;
 }
 
-int pawn_sums(const Board& b, Placement white, Placement black) {
+int pawn_sums(const Board& b, PawnPlacement white, PawnPlacement black) {
     const PawnEntry& e = pawn_entry(b);
     return e.colour[WHITE].placement[white] + e.colour[WHITE].structure -
            (e.colour[BLACK].placement[black] + e.colour[BLACK].structure);
+}
+
+// Colour C's share counted afresh with its parts kept: what the cache's entry holds for C.
+template <u8 C>
+int tallied_colour_pawns(const Board& b, PawnPlacement table, TermTally& tally) {
+    const ColourPawns sums = colour_pawns<C>(pieces_of<C>(b)[PIECE_PAWN], pieces_of<C ^ 1>(b)[PIECE_PAWN], tally);
+    tally.add(C, PAWN_PLACEMENT, sums.placement[table]);
+    tally.pawn_table(C, table);
+    return sums.placement[table] + sums.structure;
+}
+
+int pawn_sums(const Board& b, PawnPlacement white, PawnPlacement black, TermTally& tally) {
+    return tallied_colour_pawns<WHITE>(b, white, tally) - tallied_colour_pawns<BLACK>(b, black, tally);
 }
 
 }  // namespace
@@ -139,7 +157,17 @@ void eval_pawns_middle_game(const Board* bitboard, int& accumulator, u8 white_ki
 }
 
 void eval_pawns_endgame(const Board* bitboard, int& accumulator) {
-    accumulator += pawn_sums(*bitboard, ENDGAME, ENDGAME);
+    accumulator += pawn_sums(*bitboard, ENDGAME_PAWNS, ENDGAME_PAWNS);
+}
+
+void eval_pawns_middle_game(const Board* bitboard, int& accumulator, u8 white_king_square, u8 black_king_square,
+                            TermTally& tally) {
+    accumulator += pawn_sums(*bitboard, middle_game_placement<WHITE>(white_king_square),
+                             middle_game_placement<BLACK>(black_king_square), tally);
+}
+
+void eval_pawns_endgame(const Board* bitboard, int& accumulator, TermTally& tally) {
+    accumulator += pawn_sums(*bitboard, ENDGAME_PAWNS, ENDGAME_PAWNS, tally);
 }
 
 void init_pawn_cache() {

@@ -9,4 +9,9 @@ find_program(ORVEX_NODE node)
 if(ORVEX_NODE)
   orvex_runner_script(${CMAKE_CURRENT_BINARY_DIR}/orvex-node ${ORVEX_NODE} ${ORVEX_WEB_BUILD}/orvex.mjs)
   orvex_port_suite(web ${CMAKE_CURRENT_BINARY_DIR}/orvex-node 50 "${ORVEX_SESSION_TESTS}:WebEngine.*")
+  # The breakdown of the evaluation through the module's own call, against this build's
+  # "orvex eval" (random games played by the page's rules library, web/node_modules).
+  add_test(NAME web.Explain COMMAND ${ORVEX_NODE} --test ${CMAKE_CURRENT_SOURCE_DIR}/web/explain.test.mjs)
+  set_tests_properties(web.Explain PROPERTIES LABELS web TIMEOUT 600
+    ENVIRONMENT "ORVEX_WEB_BUILD=${ORVEX_WEB_BUILD};ORVEX_BINARY=$<TARGET_FILE:orvex>")
 endif()

@@ -349,6 +349,8 @@ void EngineSession::check_root_line(const std::string& t) {
                             ": '" + t + "'");
     if (integer(w[4]) != long(pv.size()) || (kind == "mate" && std::llabs(score) != long(pv.size())))
         fault("report", "seldepth or mate distance differs from the line's length: '" + t + "'");
+    last_reported_pv_ = pv;
+    last_root_line_ = {int(integer(w[2])), kind + " " + w[7]};
 }
 
 void EngineSession::check_iteration(const std::string& t) {
@@ -376,16 +378,18 @@ void EngineSession::check_iteration(const std::string& t) {
         fault("report", "iteration depth " + w[4] + " where " + std::to_string(next_iteration_) + " was due");
     const int limit = plan_->depth_limit >= 0 ? plan_->depth_limit : 50;
     if (depth > limit) fault("report", "iteration " + w[4] + " beyond the depth limit " + std::to_string(limit));
-    // A cut iteration shows its line only as far as it is legal; seldepth and a mate
-    // distance still give the length the search recorded.
     const long length = integer(w[6]);
-    const bool shortened = search_may_be_cut_ && long(pv.size()) < length;
-    if ((length != long(pv.size()) && !shortened) || (kind == "mate" && std::llabs(score) != length))
+    if (length != long(pv.size()) || (kind == "mate" && std::llabs(score) != length))
         fault("report", "seldepth or mate distance differs from the line's length: '" + t + "'");
+    // Only a complete iteration is reported, and its score is the best its root moves found,
+    // which the last root-move line of the iteration gave.
+    if (last_root_line_.depth == depth && last_root_line_.score != kind + " " + w[9])
+        fault("report",
+              "the iteration's score differs from its root moves' best " + last_root_line_.score + ": '" + t + "'");
     next_iteration_ = depth + 1;
     last_iteration_ = depth;
     last_iteration_mate_ = kind == "mate";
-    last_iteration_pv_ = pv;
+    last_reported_pv_ = pv;
 }
 
 void EngineSession::check_bestmove(const std::string& t, std::int64_t at_us) {
@@ -419,12 +423,13 @@ void EngineSession::check_bestmove(const std::string& t, std::int64_t at_us) {
     if (found->type == MOVE_EN_PASSANT) ++stats_.bestmove_en_passant;
     if (is_promotion(found->type)) ++stats_.bestmove_promotion;
 
-    // The answer names the first move of the last reported line when that move is legal,
-    // otherwise the first legal move.
+    // The answer names the first move of the last reported line (an iteration's, or a root
+    // move's of an iteration a stop cut short) when that move is legal, otherwise the first
+    // legal move.
     const bool from_line =
-        !last_iteration_pv_.empty() &&
-        std::any_of(legal.begin(), legal.end(), [&](const LegalMove& m) { return m.text == last_iteration_pv_[0]; });
-    const std::string expected = from_line ? last_iteration_pv_[0] : legal[0].text;
+        !last_reported_pv_.empty() &&
+        std::any_of(legal.begin(), legal.end(), [&](const LegalMove& m) { return m.text == last_reported_pv_[0]; });
+    const std::string expected = from_line ? last_reported_pv_[0] : legal[0].text;
     if (bestmove_ != expected)
         fault("report", "'" + t + "' differs from the last reported line's first move " + expected);
 
@@ -456,7 +461,8 @@ SearchOutcome EngineSession::search(const std::string& position_line, const Sear
     next_iteration_ = 1;
     last_iteration_ = 0;
     last_iteration_mate_ = false;
-    last_iteration_pv_.clear();
+    last_reported_pv_.clear();
+    last_root_line_ = {};
     bestmoves_this_search_ = 0;
     bestmove_.clear();
     interrupted_ = false;

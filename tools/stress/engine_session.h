@@ -150,7 +150,11 @@ private:
     int next_iteration_ = 1;
     int last_iteration_ = 0;
     bool last_iteration_mate_ = false;
-    std::vector<std::string> last_iteration_pv_;
+    std::vector<std::string> last_reported_pv_;  // the line of the last root-move or iteration line
+    struct RootLine {
+        int depth = 0;
+        std::string score;  // "cp 12", "mate -3"
+    } last_root_line_;      // the last root-move line that carried a line
     bool interrupted_ = false;
     bool search_may_be_cut_ = false;  // a stop, the end of input or a time limit may end it early
     bool last_search_may_be_cut_ = false;
