@@ -363,6 +363,20 @@ export function sanMoves(fen, uciMoves) {
   return moves;
 }
 
+// The position at the end of an engine's line from `fen`, as far as its moves are legal:
+// {fen, end}, `end` naming a checkmate or stalemate there ('' otherwise).
+export function lineEnd(fen, uciMoves) {
+  const chess = new Chess(fen);
+  for (const uci of uciMoves) {
+    try {
+      chess.move({ from: uci.slice(0, 2), to: uci.slice(2, 4), promotion: uci[4] });
+    } catch {
+      break;
+    }
+  }
+  return { fen: chess.fen(), end: chess.isCheckmate() ? 'checkmate' : chess.isStalemate() ? 'stalemate' : '' };
+}
+
 // One move of the engine's in SAN, or '' when it is not legal in `fen`.
 export function sanMove(fen, uci) {
   try {

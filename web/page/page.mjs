@@ -7,7 +7,7 @@
 // side line. "Analyse" pauses for "go infinite" on the position shown, until "Stop".
 // "Review game" searches every position of the main line in a pool of engines of its own.
 import { Engine } from './engine.mjs';
-import { Game, checkFen } from './game.mjs';
+import { Game, checkFen, lineEnd, sanLine } from './game.mjs';
 import { readMove } from './move-text.mjs';
 import { BoardView } from './board-view.mjs';
 import { AnalysisPanel } from './analysis-panel.mjs';
@@ -21,6 +21,7 @@ import { judge, whiteView, winPercent, scoreText } from './judgement.mjs';
 import { parseInfo } from './info-line.mjs';
 import { writePgn } from './pgn-writer.mjs';
 import { saveGame, loadGame } from './saved-game.mjs';
+import { WhyPanel } from './why-panel.mjs';
 
 const $ = (id) => document.getElementById(id);
 const COLOUR_NAME = { w: 'White', b: 'Black' };
@@ -40,6 +41,8 @@ let pgnEdited = false;     // the PGN box holds text typed or pasted and not loa
 let chosenGames = [];      // the games of a file of many, while the person chooses
 let replying = 0;          // the number of the search that is the engine's own move, or 0
 let reviewFrame = 0;       // a drawing of the review's progress is due at the next frame
+let liveLine = null;       // {fen, pv}: the engine's latest line, from the position it searches
+let whyFrame = 0;          // the Why panel is due at the next frame
 
 const log = new ProtocolLog($('log'), $('log-text'));
 const panel = new AnalysisPanel({
@@ -90,6 +93,7 @@ const reviewer = new Reviewer({
 const moveList = new MoveList($('move-list'), (node) => goTo(node));
 const graph = new EvalGraph($('graph'), $('graph-caption'), (ply) => goTo(ply === 0 ? game.start : game.mainline[ply - 1]));
 const evalBar = new EvalBar($('eval-bar'));
+const why = new WhyPanel({ table: $('why-table'), note: $('why-note'), more: $('why-more') });
 const reviewPanel = new ReviewPanel({
   progress: $('review-progress'),
   status: $('review-status'),
@@ -126,6 +130,10 @@ function show() {
   if (!pgnEdited) showPgn(exportPgn());
   moveList.highlight(game.current);
   reviewPanel.judgement(entry);
+  // The breakdown's worker (a second engine module) starts once the engine rests or analyses,
+  // so that it never competes with the engine's own move for the processor.
+  if (engineReady && (replying !== search || analysing)) why.enable();
+  showWhy();
   showEvaluation();
   showGraphPoint();
   $('back').disabled = $('first').disabled = !game.current.parent;
@@ -158,6 +166,46 @@ function keepFocus() {
   const heir = $(FOCUS_HEIRS[focused.id] ?? '');
   if (heir && !heir.disabled) heir.focus();
   else board.focus();
+}
+
+// The Why panel, once a frame at most: for a judged move of the review, the ends of its better
+// line and of the line after it; else the board and the end of the engine's line there (the
+// running search's, or the review's).
+function showWhy() {
+  if (whyFrame) return;
+  whyFrame = requestAnimationFrame(() => {
+    whyFrame = 0;
+    why.show(whyView());
+  });
+}
+
+function whyView() {
+  const node = game.current;
+  const entry = judged?.moves.find((move) => move.node === node);
+  if (entry?.better) {
+    const played = resultOf(node)?.pv ?? [];
+    const name = `${node.number} ${node.move.san}${entry.mark.sign}`;
+    const after = sanLine(node.fen, played);
+    return {
+      order: 'change',
+      columns: [
+        { title: `Better ${entry.better.san}`, ...lineEnd(node.parent.fen, entry.better.pv), line: entry.better.line },
+        { title: `Played ${name}`, ...lineEnd(node.fen, played), line: after ? `${name} ${after}` : name },
+      ],
+    };
+  }
+  const columns = [{ title: 'Board', ...lineEnd(game.fen, []), line: '' }];
+  const pv = liveLine?.fen === game.fen ? liveLine.pv : resultOf(node)?.pv;
+  if (pv?.length) columns.push({ title: "Line's end", ...lineEnd(game.fen, pv), line: sanLine(game.fen, pv) });
+  return { order: 'sides', columns };
+}
+
+// An engine's report on the position `fen`: its line, for the Why panel.
+function noteLine(fen, line) {
+  const info = parseInfo(line);
+  if (!info?.pv.length) return;
+  liveLine = { fen, pv: info.pv };
+  if (fen === game.fen) showWhy();
 }
 
 // The evaluation bar: the analysis of the position shown while it runs, else the review's.
@@ -270,8 +318,11 @@ async function reply() {
   replying = number;
   panel.begin('Engine thinking', game);
   let best;
+  const fen = game.fen;
   const thinking = engine.think(game.positionCommand, goCommand(), (line) => {
-    if (number === search) panel.info(line);
+    if (number !== search) return;
+    panel.info(line);
+    noteLine(fen, line);
   }, { limit: Number($('movetime').value) });
   show();
   try {
@@ -335,6 +386,7 @@ async function analyse() {
     best = await engine.think(game.positionCommand, 'go infinite', (line) => {
       if (number !== search) return;
       panel.info(line);
+      noteLine(fen, line);
       const info = parseInfo(line);
       if (info) {
         liveScore = { fen, white: whiteView(info, turn) };
@@ -372,6 +424,7 @@ function stopEverything() {
   analysing = false;
   bestArrow = null;
   liveScore = null;
+  liveLine = null;
   engine.cancel();
   panel.clear();
 }
