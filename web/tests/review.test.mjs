@@ -244,7 +244,8 @@ test('the arrow keys, Home and End, a click on the graph and Flip move the shown
   await page.getByLabel('FEN', { exact: true }).press('End');
   assert.equal(await fen(), fens[0]);
 
-  // A click on the graph at the fourth position of eight.
+  // A click on the graph at the fourth position of eight (scrolled to, as a person would).
+  await page.locator('#graph').scrollIntoViewIfNeeded();
   const box = await page.locator('#graph .u-over').boundingBox();
   await page.mouse.click(box.x + (box.width * 3) / 7, box.y + box.height / 2);
   await page.waitForFunction((fen) => document.getElementById('fen').value === fen, fens[3]);
