@@ -115,7 +115,7 @@ run:
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target orvex
 	@./$(BUILD_DIR)/orvex; status=$$?; test $$status -le 1 || exit $$status
 
-test: format-check test-release test-x86-64-v3-if-cpu test-sanitize test-windows-if-tools test-windows32-if-tools test-arm64-if-tools \
+test: format-check check-spdx test-release test-x86-64-v3-if-cpu test-sanitize test-windows-if-tools test-windows32-if-tools test-arm64-if-tools \
 	test-web-if-tools fuzz-smoke
 
 # $(call when_tools,FLAG,WHAT,PROGRAMS,TARGET): makes TARGET when the PROGRAMS are here;
@@ -284,3 +284,11 @@ fuzz: build-fuzz
 
 clean:
 	rm -rf build
+
+# Every source file starts with its licence's SPDX line; the check itself must refuse a file
+# without it.
+.PHONY: check-spdx
+check-spdx:
+	@tests/spdx_headers.sh
+	@mkdir -p build && printf 'int unlicensed;\n' > build/spdx-fixture.cpp; \
+	if tests/spdx_headers.sh build/spdx-fixture.cpp >/dev/null; then echo "spdx_headers.sh passed a file without the line"; exit 1; fi
