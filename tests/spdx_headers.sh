@@ -10,7 +10,8 @@ set -u
 cd "$(dirname "$0")/.."
 spdx='^(//|#|/\*|<!--) SPDX-License-Identifier: GPL-3\.0-or-later( \*/| -->)?$'
 if (($# == 0)); then
-    mapfile -t files < <(git ls-files --cached --others --exclude-standard | sort -u)
+    # The checkout is the project's own, whoever owns its folder.
+    mapfile -t files < <(git -c safe.directory='*' ls-files --cached --others --exclude-standard | sort -u)
 else
     files=("$@")
 fi
