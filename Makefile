@@ -115,8 +115,8 @@ run:
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target orvex
 	@./$(BUILD_DIR)/orvex; status=$$?; test $$status -le 1 || exit $$status
 
-test: format-check test-release test-x86-64-v3-if-cpu test-sanitize test-windows-if-tools test-windows32-if-tools test-arm64-if-tools \
-	test-web-if-tools fuzz-smoke
+test: format-check check-spdx test-release test-x86-64-v3-if-cpu test-sanitize test-windows-if-tools test-windows32-if-tools test-arm64-if-tools \
+	test-web-if-tools fuzz-smoke test-dist test-deb-if-tools check-reproducible
 
 # $(call when_tools,FLAG,WHAT,PROGRAMS,TARGET): makes TARGET when the PROGRAMS are here;
 # otherwise skips it in one line, or fails when the environment sets FLAG (CI does).
@@ -297,3 +297,110 @@ fuzz: build-fuzz
 
 clean:
 	rm -rf build
+
+# Every source file starts with its licence's SPDX line; the check itself must refuse a file
+# without it.
+.PHONY: check-spdx
+check-spdx:
+	@tests/spdx_headers.sh
+	@mkdir -p build && printf 'int unlicensed;\n' > build/spdx-fixture.cpp; \
+	if tests/spdx_headers.sh build/spdx-fixture.cpp >/dev/null; then echo "spdx_headers.sh passed a file without the line"; exit 1; fi
+
+# ---- Releases (docs/releases.md) ----------------------------------------------------------
+# make dist                 builds every engine this machine can build and writes dist/: an
+#                           archive per platform, the Debian package, and SHA256SUMS over them
+# make deb                  dist/orvex_VERSION_amd64.deb alone
+# make test-dist            make dist, then each archive unpacked into an empty folder, its
+#                           listing checked and its engines run as shipped
+# make test-deb             lintian on the Debian package, then installed into a scratch root,
+#                           its engine run, and removed
+# make check-reproducible   make dist, then the release built again from a copy of the sources
+#                           in another folder, and the two SHA256SUMS compared
+# The engines are built in the folders the tests use (the engine target alone), so that after
+# the tests a release costs only its packing and the builds no test makes.
+VERSION := $(shell cat VERSION)
+# Every date in the release is the last commit's. (The checkout is the project's own, whoever
+# owns its folder: CI's may belong to another user than the one that builds.)
+SOURCE_DATE_EPOCH ?= $(shell git -c safe.directory='*' log -1 --format=%ct 2>/dev/null)
+DIST_DIR ?= dist
+DIST_WEB_DIR := build/dist-web
+WINDOWS_V3_DIR := build/windows-x86-64-v3
+DEB_ENGINE_DIR := build/deb
+DEB_MAINTAINER ?= Orvex maintainers <maintainers@orvex.invalid>
+ARM64_STRIP := aarch64-linux-gnu-strip
+RELEASE_ENV = VERSION=$(VERSION) SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH)
+X86_64_V3_CPU = mkdir -p build && printf 'int main() { __builtin_cpu_init(); return !__builtin_cpu_supports("x86-64-v3"); }\n' \
+	| $(CXX) -x c++ - -o build/x86-64-v3-check 2>/dev/null && build/x86-64-v3-check
+
+.PHONY: dist dist-linux dist-windows dist-windows32 dist-arm64 dist-web release-engine deb test-dist test-deb \
+	test-deb-if-tools check-reproducible
+
+dist:
+	@test -n "$(SOURCE_DATE_EPOCH)" || { echo "make dist: no SOURCE_DATE_EPOCH, and no git history to take it from"; exit 1; }
+	rm -rf $(DIST_DIR)
+	mkdir -p $(DIST_DIR)
+	$(MAKE) --no-print-directory dist-linux
+	$(call when_tools,ORVEX_WINE_REQUIRED,the Windows archives,$(WINDOWS_CXX) zip,dist-windows)
+	$(call when_tools,ORVEX_WINE_REQUIRED,the 32-bit Windows archive,$(WINDOWS32_CXX) zip,dist-windows32)
+	$(call when_tools,ORVEX_ARM64_REQUIRED,the ARM64 archive,$(ARM64_CXX) $(ARM64_STRIP),dist-arm64)
+	$(call when_tools,ORVEX_WEB_REQUIRED,the web archive,emcc node npm zip,dist-web)
+	$(call when_tools,ORVEX_DEB_REQUIRED,the Debian package,dpkg-deb dpkg-shlibdeps,deb)
+	cd $(DIST_DIR) && sha256sum $$(LC_ALL=C ls) > SHA256SUMS
+	@cat $(DIST_DIR)/SHA256SUMS
+
+# The engine target alone, in the folder and with the settings of the tests' build.
+release-engine:
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target orvex
+
+dist-linux:
+	$(MAKE) --no-print-directory release-engine ARCH=
+	$(MAKE) --no-print-directory release-engine ARCH=x86-64-v3
+	STRIP=strip $(RELEASE_ENV) packaging/make_archive.sh linux-x86-64 $(DIST_DIR) \
+		build/release/orvex=orvex-x86-64 build/release-x86-64-v3/orvex=orvex-x86-64-v3
+
+# (Configured once: configuring again with the toolchain file makes CMake warn it was unused.)
+dist-windows: windows
+	test -f $(WINDOWS_V3_DIR)/build.ninja || cmake -S . -B $(WINDOWS_V3_DIR) $(WINDOWS_FLAGS) -DORVEX_ARCH=x86-64-v3
+	cmake --build $(WINDOWS_V3_DIR) -j $(JOBS) --target orvex
+	$(RELEASE_ENV) packaging/make_archive.sh windows-x86-64 $(DIST_DIR) \
+		$(WINDOWS_DIR)/orvex.exe=orvex-x86-64.exe $(WINDOWS_V3_DIR)/orvex.exe=orvex-x86-64-v3.exe
+
+dist-windows32: windows32
+	$(RELEASE_ENV) packaging/make_archive.sh windows-x86 $(DIST_DIR) $(WINDOWS32_DIR)/orvex.exe=orvex-x86.exe
+
+dist-arm64: arm64
+	STRIP=$(ARM64_STRIP) $(RELEASE_ENV) packaging/make_archive.sh linux-arm64 $(DIST_DIR) $(ARM64_DIR)/orvex=orvex-arm64
+
+# What "make web" puts in a folder of its own, made afresh: nothing left from an older page.
+dist-web:
+	rm -rf $(DIST_WEB_DIR)
+	$(MAKE) --no-print-directory web WEB_DIR=$(DIST_WEB_DIR)
+	$(RELEASE_ENV) packaging/make_archive.sh web $(DIST_DIR) $(DIST_WEB_DIR)
+
+# Debian's way: for every processor of its amd64 (no popcnt), linked against the system's
+# shared libraries (Depends says which), with read-only relocations.
+deb:
+	cmake -S . -B $(DEB_ENGINE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DORVEX_STATIC=OFF \
+		-DORVEX_POPCNT=OFF "-DCMAKE_EXE_LINKER_FLAGS=-Wl,-z,relro -Wl,-z,now"
+	cmake --build $(DEB_ENGINE_DIR) -j $(JOBS) --target orvex
+	$(RELEASE_ENV) MAINTAINER="$(DEB_MAINTAINER)" packaging/make_deb.sh $(DEB_ENGINE_DIR)/orvex $(DIST_DIR)
+
+# The Windows runs use the relays and wine folders of the Windows suites.
+test-dist: dist
+	@v3=; if $(X86_64_V3_CPU); then v3=1; fi; X86_64_V3=$$v3 \
+	RELAY64=$(CURDIR)/$(WINDOWS_DIR)/tests/windows/relay.exe RELAY32=$(CURDIR)/$(WINDOWS32_DIR)/tests/windows/relay.exe \
+	WINE64_PREFIX=$(CURDIR)/build/release/wine64 WINE32_PREFIX=$(CURDIR)/build/release/wine32 \
+		tests/release/archives.sh $(DIST_DIR) build/dist-test
+
+# dpkg installs only as root (as CI runs).
+test-deb: deb
+	@if [ "$$(id -u)" = 0 ]; then tests/release/deb.sh $(DIST_DIR)/orvex_$(VERSION)_amd64.deb build/deb-test; \
+	elif [ -n "$$ORVEX_DEB_REQUIRED" ]; then echo "the Debian package's tests need root (ORVEX_DEB_REQUIRED is set)"; exit 1; \
+	else echo "skipped: the Debian package's install test (dpkg installs only as root)"; fi
+
+test-deb-if-tools:
+	$(call when_tools,ORVEX_DEB_REQUIRED,the Debian package's tests,dpkg-deb dpkg-shlibdeps lintian,test-deb)
+
+check-reproducible: dist
+	SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) packaging/check_reproducible.sh $(DIST_DIR) build/reproduce/orvex
