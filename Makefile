@@ -147,6 +147,12 @@ test-web-if-tools:
 # target once its engine is built.
 PORT_LABELS := windows|windows32|arm64|web
 
+# A suite runs two tests at a time, but for those that hold the engine to a time limit: they
+# run alone afterwards, so that no other test's engine takes their processor.
+TIMED_TESTS := Game\.|FuzzRegression\.Movetime|stress_short
+# $(call suite,CTEST ARGUMENTS)
+suite = ctest --output-on-failure -j $(JOBS) $(1) -E '$(TIMED_TESTS)' && ctest --output-on-failure $(1) -R '$(TIMED_TESTS)'
+
 # Debian's clang-format (version 14); the layout is .clang-format's.
 FORMAT_FILES = $(shell find src tests tools fuzz -name '*.cpp' -o -name '*.h')
 
@@ -170,7 +176,7 @@ coverage:
 	tools/coverage_summary.sh $(COVERAGE_DIR) .
 
 test-release: build
-	cd $(BUILD_DIR) && ctest --output-on-failure -LE '^($(PORT_LABELS))$$'
+	cd $(BUILD_DIR) && $(call suite,-LE '^($(PORT_LABELS))$$')
 
 # The x86-64-v3 build passes the same suite, on a processor that can run it (as the
 # processor itself reports through the compiler's own check).
@@ -181,7 +187,7 @@ test-x86-64-v3-if-cpu:
 	else echo "skipped: the x86-64-v3 engine's suite (this processor is not x86-64-v3)"; fi
 
 test-sanitize: build-sanitize
-	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure
+	cd $(SANITIZE_DIR) && export $(SANITIZER_ENV) && $(call suite,)
 
 # The engine as WebAssembly with emscripten, and what runs it beside it in build/web: the
 # worker that hosts it, the input channel, the command-line runner (node orvex.mjs), and the
@@ -240,7 +246,7 @@ serve-web: web
 # The sessions of the release build's tests against the WebAssembly engine under Node, and its
 # breakdown of the evaluation against the native one's (random games played by chess.js).
 test-web: build web-engine $(WEB_MODULES)
-	cd $(BUILD_DIR) && ctest --output-on-failure -L '^web$$'
+	cd $(BUILD_DIR) && $(call suite,-L '^web$$')
 
 # The 32-bit Windows engine (i686), for the 32-bit Windows installs still in use.
 WINDOWS32_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake
@@ -255,7 +261,8 @@ windows32:
 test-windows32: build windows32
 	cd $(BUILD_DIR) && ctest --output-on-failure -L '^windows32$$' -R 'WindowsExe'
 	cd $(BUILD_DIR) && $(CURDIR)/tests/windows/wine.sh --win32 with-server $(CURDIR)/$(BUILD_DIR)/wine32 \
-		ctest --output-on-failure -L '^windows32$$' -E 'WindowsExe'
+		sh -c "ctest --output-on-failure -j $(JOBS) -L '^windows32$$' -E 'WindowsExe|$(TIMED_TESTS)' && \
+		ctest --output-on-failure -L '^windows32$$' -R '$(TIMED_TESTS)'"
 
 # The ARM64 engine: static, for ARMv8.0 (Raspberry Pi 3 and later, Android phones, ARM servers).
 ARM64_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
@@ -268,7 +275,7 @@ arm64:
 # The sessions of the release build's tests against the ARM64 engine under the emulator
 # (tests/arm64/suite.cmake).
 test-arm64: build arm64
-	cd $(BUILD_DIR) && ctest --output-on-failure -L '^arm64$$'
+	cd $(BUILD_DIR) && $(call suite,-L '^arm64$$')
 
 # The page in the system's chromium, driven as a person would use it (web/tests).
 test-page: web
@@ -278,7 +285,7 @@ test-page: web
 # them under wine. One wine server serves every session.
 test-windows: build windows
 	cd $(BUILD_DIR) && $(CURDIR)/tests/windows/wine.sh with-server $(CURDIR)/$(BUILD_DIR)/wine64 \
-		ctest --output-on-failure -L '^windows$$'
+		sh -c "$(call suite,-L '^windows$$')"
 
 # The fuzzer's progress lines go to a log; its closing figures (and a crash report) are shown.
 fuzz-smoke: build-fuzz

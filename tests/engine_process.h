@@ -18,6 +18,14 @@ public:
         process_.start({binary}, ErrorOutput::inherit);
     }
 
+    // An engine whose whole input, its end included, is there before it starts.
+    struct WholeInput {
+        std::string_view script;
+    };
+    explicit EngineProcess(WholeInput input, const std::string& binary = test_setup.engine) {
+        process_.start_with_input({binary}, input.script, ErrorOutput::inherit);
+    }
+
     // Keeps reading the engine's output while writing, so neither side can block the other;
     // gives up when the engine takes no byte for a minute.
     void send(std::string_view text) {
@@ -90,11 +98,11 @@ struct SessionResult {
     int status;
 };
 
-// Writes the whole script, closes the input and collects everything until the engine exits.
+// Runs the engine on the whole script, as "orvex < script" does, and collects everything
+// until it exits. The end of the input is there from the start, so a search that the script
+// leaves running stops at its first look at the input, the same node every time.
 inline SessionResult run_session(std::string_view script, int timeout_ms = 60000) {
-    EngineProcess engine;
-    engine.send(script);
-    engine.close_input();
+    EngineProcess engine(EngineProcess::WholeInput{script});
     const int status = engine.wait_exit(timeout_ms);
     return {engine.output(), status};
 }

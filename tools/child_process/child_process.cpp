@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "child_process/child_process.h"
 
+#include <sys/mman.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -22,12 +24,33 @@ ChildProcess::~ChildProcess() {
     if (errors_from_child_ >= 0) ::close(errors_from_child_);
 }
 
-bool ChildProcess::start(const std::vector<std::string>& argv, ErrorOutput errors) {
+bool ChildProcess::start(const std::vector<std::string>& argv, ErrorOutput errors) { return launch(argv, errors, -1); }
+
+bool ChildProcess::start_with_input(const std::vector<std::string>& argv, std::string_view input, ErrorOutput errors) {
+    const int file = ::memfd_create("child-input", MFD_CLOEXEC);
+    if (file < 0) return false;
+    for (std::size_t done = 0; done < input.size();) {
+        const ssize_t n = ::write(file, input.data() + done, input.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ::close(file);
+            return false;
+        }
+        done += std::size_t(n);
+    }
+    ::lseek(file, 0, SEEK_SET);
+    const bool started = launch(argv, errors, file);
+    ::close(file);
+    return started;
+}
+
+// input_file: the child's standard input when not negative; otherwise a pipe we write to.
+bool ChildProcess::launch(const std::vector<std::string>& argv, ErrorOutput errors, int input_file) {
     // A child that dies while we write must not take the driver down with it.
     ::signal(SIGPIPE, SIG_IGN);
     const bool capture = errors == ErrorOutput::capture;
-    int in[2], out[2], err[2] = {-1, -1};
-    if (::pipe2(in, O_CLOEXEC) != 0) return false;
+    int in[2] = {input_file, -1}, out[2], err[2] = {-1, -1};
+    if (input_file < 0 && ::pipe2(in, O_CLOEXEC) != 0) return false;
     if (::pipe2(out, O_CLOEXEC) != 0) return false;
     if (capture && ::pipe2(err, O_CLOEXEC) != 0) return false;
     std::vector<char*> args;
@@ -42,13 +65,15 @@ bool ChildProcess::start(const std::vector<std::string>& argv, ErrorOutput error
         ::execvp(args[0], args.data());
         ::_exit(127);
     }
-    ::close(in[0]);
+    if (input_file < 0) {
+        ::close(in[0]);
+        to_child_ = in[1];
+        ::fcntl(to_child_, F_SETFL, O_NONBLOCK);
+    }
     ::close(out[1]);
     if (capture) ::close(err[1]);
-    to_child_ = in[1];
     from_child_ = out[0];
     errors_from_child_ = err[0];
-    ::fcntl(to_child_, F_SETFL, O_NONBLOCK);
     return true;
 }
 

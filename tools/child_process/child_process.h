@@ -40,6 +40,11 @@ public:
     // argv[0] is the program path. Every descriptor the parent keeps is close-on-exec, so a
     // later child never holds another child's input open (which would hide its end of input).
     bool start(const std::vector<std::string>& argv, ErrorOutput errors = ErrorOutput::capture);
+    // The same, with `input` as the child's whole standard input, its end included, there
+    // before the child starts: as a script given with "< file", whose end the child sees at
+    // its first look, however the two processes are scheduled.
+    bool start_with_input(const std::vector<std::string>& argv, std::string_view input,
+                          ErrorOutput errors = ErrorOutput::capture);
 
     // Writes all bytes, reading the child's output meanwhile so neither side can block the
     // other. False when the input is closed, the child has gone, or (with stall_us >= 0) the
@@ -69,6 +74,7 @@ public:
     pid_t pid() const { return pid_; }
 
 private:
+    bool launch(const std::vector<std::string>& argv, ErrorOutput errors, int input_file);
     void read_available(int fd);
 
     pid_t pid_ = -1;
