@@ -70,6 +70,14 @@ DWORD WINAPI copy_input(void* program_input) {
     return 0;
 }
 
+// The size of standard input when it is a file (a script given with "< file"), else -1.
+LONGLONG input_file_size() {
+    const HANDLE from = GetStdHandle(STD_INPUT_HANDLE);
+    LARGE_INTEGER size{};
+    if (GetFileType(from) != FILE_TYPE_DISK || !GetFileSizeEx(from, &size)) return -1;
+    return size.QuadPart;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,7 +89,12 @@ int main(int argc, char** argv) {
     // end in the program would keep its input from ever ending.
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
     HANDLE input_read, input_write, output_read, output_write, errors;
-    if (!CreatePipe(&input_read, &input_write, &inherited, 0) ||
+    // A file on standard input is the whole input, its end included, there before the program
+    // starts; the program must find it so at its first look, not as the copying happens to
+    // run. The pipe is made big enough to take it all before the program starts.
+    const LONGLONG whole_input = input_file_size();
+    const DWORD pipe_size = whole_input >= 0 && whole_input < (1 << 24) ? DWORD(whole_input) + 4096 : 0;
+    if (!CreatePipe(&input_read, &input_write, &inherited, pipe_size) ||
         !CreatePipe(&output_read, &output_write, &inherited, 0))
         return fail("CreatePipe");
     SetHandleInformation(input_write, HANDLE_FLAG_INHERIT, 0);
@@ -117,16 +130,20 @@ int main(int argc, char** argv) {
         TerminateProcess(program.hProcess, RELAY_FAILED);
         return fail("AssignProcessToJobObject");
     }
-    ResumeThread(program.hThread);
     // Only the program holds its ends now, so each side sees the other's end at once.
     CloseHandle(input_read);
     CloseHandle(output_write);
     if (errors) CloseHandle(errors);
 
-    if (!CreateThread(nullptr, 0, copy_input, input_write, 0, nullptr)) {
+    const HANDLE copying = CreateThread(nullptr, 0, copy_input, input_write, 0, nullptr);
+    if (!copying) {
         TerminateProcess(program.hProcess, RELAY_FAILED);
         return fail("CreateThread");
     }
+    // A file is copied whole before the program runs (a pipe that still took too little
+    // after a while lets the program start anyway rather than wait for ever).
+    if (pipe_size > 0) WaitForSingleObject(copying, 10000);
+    ResumeThread(program.hThread);
     const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     static char buffer[1 << 16];
     // Once this output's reader has gone, the program's output is still taken, so that it
