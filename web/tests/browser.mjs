@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the page's browser tests share: the built page served as `make serve-web` serves it,
 // the system's chromium driven by playwright-core (no browser of its own is ever fetched),
-// and a page that records its console errors and the moments its status line changed.
+// a page that records its console errors and the moments its status line changed, the hooks
+// that hold each test to those errors, and the controls a person uses on every card.
+import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import path from 'node:path';
+import { after, afterEach, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
@@ -89,6 +92,105 @@ export async function openPage(session, { viewport = DESKTOP, prepare = async ()
   await page.goto(session.url);
   await page.getByText(/^Your move|^Orvex is thinking/).waitFor({ timeout: 30000 });
   return page;
+}
+
+// The hooks of a file of tests: one browser for all its tests, started before the first; after
+// each test the pages it opened by open() are closed, and the test fails if any recorded a
+// problem. Returns the session, whose browser and url are there once the tests run; open()
+// takes openPage's options, and `url` for a page of another server than the session's.
+export function browserSession() {
+  const opened = [];
+  const session = {
+    async open({ url = session.url, ...options } = {}) {
+      const page = await openPage({ browser: session.browser, url }, options);
+      opened.push(page);
+      return page;
+    },
+  };
+  before(async () => {
+    Object.assign(session, await startBrowser());
+  });
+  after(async () => {
+    await session.close?.();
+  });
+  afterEach(async () => {
+    const pages = opened.splice(0);
+    for (const page of pages) await page.context().close();
+    assert.deepEqual(pages.flatMap((page) => page.problems), []);
+  });
+  return session;
+}
+
+// openPage's options under which the k-th engine worker the page starts runs its own script
+// and then changes[k]; the workers after the list run unchanged, and started() counts them all.
+// The offline worker is blocked, so that every worker script comes from the server, where the
+// route sees it.
+export function changedWorkers(changes) {
+  let started = 0;
+  return {
+    started: () => started,
+    serviceWorkers: 'block',
+    prepare: (page) => page.route('**/orvex-worker.js', (route) => {
+      const change = changes[started++];
+      if (change === undefined) return route.continue();
+      return route.fulfill({
+        headers: { 'Content-Type': 'text/javascript', 'Cross-Origin-Embedder-Policy': 'require-corp' },
+        body: `importScripts('orvex-worker.js?unchanged');\n${change}`,
+      });
+    }),
+  };
+}
+
+export function button(page, name) {
+  return page.getByRole('button', { name, exact: true });
+}
+
+// Types a position into the FEN box, or a move into the Move box, and presses Enter.
+export async function enterFen(page, fen) {
+  const box = page.getByLabel('FEN', { exact: true });
+  await box.fill(fen);
+  await box.press('Enter');
+}
+
+export async function enterMove(page, move) {
+  const box = page.getByLabel('Move', { exact: true });
+  await box.fill(move);
+  await box.press('Enter');
+}
+
+// The moves of the list by their full names ("1... O-O-O", "3... Nf6??"), main line and side lines.
+export function listed(page) {
+  return page.locator('#move-list button').evaluateAll((buttons) => buttons.map((b) => b.getAttribute('aria-label')));
+}
+
+// The raw protocol lines of the engine log (opened first, as a person would).
+export async function logLines(page) {
+  if ((await page.locator('#log').getAttribute('open')) === null) await page.getByText('Engine log').click();
+  await page.waitForFunction(() => document.getElementById('log-text').textContent !== '');
+  return (await page.locator('#log-text').textContent()).split('\n');
+}
+
+// The scholar's mate, as beginners meet it: 3...Nf6 attacks the queen and allows mate at once,
+// from a position where Black stood well (the engine sees 3...g6 or 3...Qe7 there).
+export const MINIATURE = `[Event "Club game"]
+[White "Anna"]
+[Black "Boris"]
+[Result "1-0"]
+
+1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# 1-0
+`;
+export const MOVES = ['e4', 'e5', 'Qh5', 'Nc6', 'Bc4', 'Nf6', 'Qxf7#'];
+
+export async function loadPgn(page, pgn) {
+  await page.getByLabel('PGN', { exact: true }).fill(pgn);
+  await button(page, 'Load').click();
+}
+
+// Reviews the game loaded, up to `seconds` a position, and waits for the review's end.
+export async function reviewGame(page, seconds = '0.2 s') {
+  await page.getByLabel('Time per position').selectOption({ label: seconds });
+  await button(page, 'Review game').click();
+  await page.getByText(/^Reviewed \d+ positions/).waitFor({ timeout: 60000 });
 }
 
 // The value shown beside a figure's visible name in the analysis panel ("Depth", "Line").

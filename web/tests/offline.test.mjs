@@ -8,32 +8,19 @@ import { readFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import { after, afterEach, before, test } from 'node:test';
+import { test } from 'node:test';
 import { Chess } from 'chess.js';
 import { chromium } from 'playwright-core';
 
 import { keep } from '../offline/keep.mjs';
 import { TYPES, serve } from '../serve.mjs';
-import { BUILD_DIR, WEB_DIR, chromiumOptions, drag, engineName, openPage, startBrowser, stopServer } from './browser.mjs';
+import { BUILD_DIR, WEB_DIR, browserSession, chromiumOptions, drag, engineName, stopServer } from './browser.mjs';
 
-let session;
-let page;
-
-before(async () => {
-  session = await startBrowser();
-});
-
-after(async () => {
-  await session?.close();
-});
-
-afterEach(async () => {
-  if (!page) return;
-  const problems = page.problems;
-  await page.context().close();
-  page = null;
-  assert.deepEqual(problems, []);
-});
+// One browser for the file; a test fails on an error, a failed request or one off the server in
+// a page it opened by session.open(). The installability test (a browser with a profile of its
+// own) and the host without isolation headers (whose first visit goes wrong on purpose) open and
+// close their pages themselves.
+const session = browserSession();
 
 // The service worker has fetched every file and serves the page.
 function kept(page) {
@@ -107,7 +94,7 @@ test('the browser finds the page installable, served from a folder of the host',
 test('after one visit the page starts and plays with its server gone', async () => {
   const server = await serve(WEB_DIR, { port: 0 });
   const url = `http://127.0.0.1:${server.address().port}/`;
-  page = await openPage({ browser: session.browser, url });
+  const page = await session.open({ url });
   await kept(page);
   await stopServer(server);
   await assert.rejects(fetch(url));
@@ -143,7 +130,7 @@ test('a new build takes the place of the kept one at the next visit', async () =
 
   const server = await serve(folder, { port: 0 });
   try {
-    page = await openPage({ browser: session.browser, url: `http://127.0.0.1:${server.address().port}/` });
+    const page = await session.open({ url: `http://127.0.0.1:${server.address().port}/` });
     await kept(page);
     // The next build: a page that says so, and another engine script.
     const index = path.join(folder, 'index.html');

@@ -5,34 +5,21 @@
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
-import { after, afterEach, before, test } from 'node:test';
+import { test } from 'node:test';
 import { Chess } from 'chess.js';
 
-import { BUILD_DIR, DESKTOP, PHONE, drag, engineName, figure, openPage, square, startBrowser, stopAndTime } from './browser.mjs';
+import {
+  BUILD_DIR, DESKTOP, PHONE, browserSession, changedWorkers, drag, engineName, enterFen, enterMove, figure, logLines, square, stopAndTime,
+} from './browser.mjs';
 
 // The engine answers "go movetime 100" within the 100 ms; this allows for the way there and
 // back (the input channel, the worker's message, the page's own work) on a loaded machine.
 const MOVETIME_MS = 100;
 const REPLY_MARGIN_MS = 400;
 
-let session;
+// One browser for the file; a test fails on an error, a failed request or one off the server in its page.
+const session = browserSession();
 let page;
-
-before(async () => {
-  session = await startBrowser();
-});
-
-after(async () => {
-  await session?.close();
-});
-
-afterEach(async () => {
-  if (!page) return;
-  const problems = page.problems;
-  await page.context().close();
-  page = null;
-  assert.deepEqual(problems, []);
-});
 
 // The moves of the game so far, read from the PGN box.
 async function movesPlayed() {
@@ -57,44 +44,30 @@ async function replyTimes() {
   return times;
 }
 
-// The raw protocol lines of the engine log (opened first, as a person would).
-async function logLines() {
-  if ((await page.locator('#log').getAttribute('open')) === null) await page.getByText('Engine log').click();
-  await page.waitForFunction(() => document.getElementById('log-text').textContent !== '');
-  return (await page.locator('#log-text').textContent()).split('\n');
-}
-
 // Plays a move through the Move box and waits for the engine's reply.
 async function playAndWait(text) {
   const count = (await movesPlayed()).length + 2;
-  await page.getByLabel('Move', { exact: true }).fill(text);
-  await page.getByLabel('Move', { exact: true }).press('Enter');
+  await enterMove(page, text);
   await page.waitForFunction((count) => {
     const moves = document.getElementById('pgn').value.replace(/\[[^\]]*\]/g, '').match(/[A-Za-z][^\s.]*/g) || [];
     return moves.length >= count && document.getElementById('status').textContent.startsWith('Your move');
   }, count);
 }
 
-async function setUp(fen) {
-  const box = page.getByLabel('FEN', { exact: true });
-  await box.fill(fen);
-  await box.press('Enter');
-}
-
 test('the page loads without an error and names the engine as the engine names itself', async () => {
-  page = await openPage(session);
+  page = await session.open();
   const name = engineName();
   assert.match(name, /^Orvex/);
   assert.equal(await page.locator('#engine-name').textContent(), name);
   await page.getByText('Your move (White).').waitFor();
   assert.equal(await page.locator('.pieces-layer .piece').count(), 32);
-  const lines = await logLines();
+  const lines = await logLines(page);
   assert.deepEqual(lines.slice(0, 2), ['> uci', `id name ${name}`]);
   assert.ok(lines.includes('uciok '), lines.join('\n'));
 });
 
 test('a short game as Black: the board turns, and every reply is legal and in time', async () => {
-  page = await openPage(session);
+  page = await session.open();
   await page.getByLabel('Play as').selectOption('Black');
   await page.getByLabel('Time per move').selectOption({ label: '0.1 s' });
   await page.getByRole('button', { name: 'New game' }).click();
@@ -121,15 +94,13 @@ test('a short game as Black: the board turns, and every reply is legal and in ti
       const chess = new Chess();
       chess.loadPgn(await page.getByLabel('PGN', { exact: true }).inputValue());
       const san = chess.moves().find((move) => /^[a-h][3-6]$/.test(move));
-      await page.getByLabel('Move', { exact: true }).fill(san);
-      await page.getByLabel('Move', { exact: true }).press('Enter');
+      await enterMove(page, san);
     },
     async () => {
       const chess = new Chess();
       chess.loadPgn(await page.getByLabel('PGN', { exact: true }).inputValue());
       const move = chess.moves({ verbose: true }).find((candidate) => !candidate.captured && candidate.piece !== 'k');
-      await page.getByLabel('Move', { exact: true }).fill(move.lan);
-      await page.getByLabel('Move', { exact: true }).press('Enter');
+      await enterMove(page, move.lan);
     },
   ];
   for (const [k, play] of ours.entries()) {
@@ -143,14 +114,13 @@ test('a short game as Black: the board turns, and every reply is legal and in ti
   const times = await replyTimes();
   assert.equal(times.length, 4);
   for (const ms of times) assert.ok(ms < MOVETIME_MS + REPLY_MARGIN_MS, `a reply took ${ms.toFixed(0)} ms: ${times}`);
-  assert.equal((await logLines()).filter((line) => line === '> go movetime 100').length, 4);
+  assert.equal((await logLines(page)).filter((line) => line === '> go movetime 100').length, 4);
 });
 
 test('Stop makes the engine play its move at once', async () => {
-  page = await openPage(session);
+  page = await session.open();
   await page.getByLabel('Time per move').selectOption({ label: '10 s' });
-  await page.getByLabel('Move', { exact: true }).fill('d4');
-  await page.getByLabel('Move', { exact: true }).press('Enter');
+  await enterMove(page, 'd4');
   await page.waitForFunction(() => Number(document.getElementById('depth').textContent.split('/')[0]) >= 6);
   const { ms } = await stopAndTime(page);
   assert.ok(ms < 200, `Stop took ${ms.toFixed(1)} ms`);
@@ -159,9 +129,9 @@ test('Stop makes the engine play its move at once', async () => {
 });
 
 test('a mate on the board ends the game; Take back restores the position before it', async () => {
-  page = await openPage(session);
+  page = await session.open();
   const before = '6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1';
-  await setUp(before);
+  await enterFen(page, before);
   await page.getByText('Your move (White).').waitFor();
   await drag(page, 'a1', 'a8');
   await page.getByText('Checkmate: White wins.').waitFor();
@@ -169,8 +139,7 @@ test('a mate on the board ends the game; Take back restores the position before 
   assert.equal(await page.locator('.marker-last-move').count(), 2);
   assert.match(await page.getByLabel('PGN', { exact: true }).inputValue(), /1\. Ra8# 1-0/);
   // Nothing moves on a finished game.
-  await page.getByLabel('Move', { exact: true }).fill('Kf1');
-  await page.getByLabel('Move', { exact: true }).press('Enter');
+  await enterMove(page, 'Kf1');
   await page.getByText('The game is over.').waitFor();
 
   await page.getByRole('button', { name: 'Take back' }).click();
@@ -182,8 +151,8 @@ test('a mate on the board ends the game; Take back restores the position before 
 });
 
 test('a pawn that reaches the last rank asks for its piece', async () => {
-  page = await openPage(session);
-  await setUp('8/4P1k1/8/8/8/8/8/4K3 w - - 0 1');
+  page = await session.open();
+  await enterFen(page, '8/4P1k1/8/8/8/8/8/4K3 w - - 0 1');
   await square(page, 'e7').click();
   await square(page, 'e8').click();
   await page.getByRole('button', { name: 'Knight' }).click();
@@ -193,7 +162,7 @@ test('a pawn that reaches the last rank asks for its piece', async () => {
 });
 
 test('Analyse shows the depth and the line; Stop brings the best move within 200 ms', async () => {
-  page = await openPage(session);
+  page = await session.open();
   await page.getByLabel('Time per move').selectOption({ label: '0.1 s' });
   await playAndWait('e4');
   await playAndWait('Nf3');
@@ -218,13 +187,13 @@ test('Analyse shows the depth and the line; Stop brings the best move within 200
 });
 
 test("scores and lines are shown from White's side, mates in moves", async () => {
-  page = await openPage(session);
+  page = await session.open();
   for (const [fen, score, line] of [
     // The engine, searching for Black, reports -11 and "mate -2" (plies) here.
     ['4k3/8/8/8/8/8/3Q4/4K3 b - - 0 1', /^\+1\d\.\d\d$/, /^1\.\.\. K\S+ 2\. /],
     ['k7/8/1K6/8/8/8/8/7R b - - 0 1', /^#1$/, /^1\.\.\. Kb8 2\. Rh8#$/],
   ]) {
-    await setUp(fen);
+    await enterFen(page, fen);
     await page.getByRole('button', { name: 'Analyse' }).click();
     // A search that has found the mate ends by itself, even an infinite one.
     await page.waitForFunction(() => document.getElementById('best').textContent !== '–'
@@ -238,7 +207,7 @@ test("scores and lines are shown from White's side, mates in moves", async () =>
 });
 
 test('a malformed FEN gets its message and is not sent; the engine still answers', async () => {
-  page = await openPage(session);
+  page = await session.open();
   await page.getByLabel('Time per move').selectOption({ label: '0.1 s' });
   for (const [fen, message] of [
     ['rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNX w KQkq - 0 1', /Not a position: .*piece/i],
@@ -246,10 +215,10 @@ test('a malformed FEN gets its message and is not sent; the engine still answers
     ['4k3/8/8/8/8/8/8/R3K3 b - - 0 1 extra', /Not a position: a FEN has six fields/],
     ['4k3/8/8/8/8/8/8/4R1K1 w - - 0 1', /Not a position: Black's king is in check, but it is White's turn/],
   ]) {
-    await setUp(fen);
+    await enterFen(page, fen);
     await page.getByText(message).waitFor();
   }
-  assert.deepEqual((await logLines()).filter((line) => line.startsWith('> position fen')), []);
+  assert.deepEqual((await logLines(page)).filter((line) => line.startsWith('> position fen')), []);
 
   await playAndWait('e4');
 });
@@ -257,21 +226,11 @@ test('a malformed FEN gets its message and is not sent; the engine still answers
 test('an engine that ends is noticed, and a fresh one takes over', async () => {
   // The first engine is started with an argument it refuses: it writes its usage line and
   // ends with status 2, as a native engine would.
-  let workers = 0;
-  page = await openPage(session, {
-    serviceWorkers: 'block',  // every worker script from the server, where the route sees it
-    prepare: (page) => page.route('**/orvex-worker.js', (route) => {
-      if (workers++ > 0) return route.continue();
-      return route.fulfill({
-        headers: { 'Content-Type': 'text/javascript', 'Cross-Origin-Embedder-Policy': 'require-corp' },
-        body: `importScripts('orvex-worker.js?unchanged');
-               const start = self.onmessage;
-               self.onmessage = (event) => start({ data: { ...event.data, args: ['bench', 'nonsense'] } });`,
-      });
-    }),
-  });
+  const workers = changedWorkers([`const start = self.onmessage;
+    self.onmessage = (event) => start({ data: { ...event.data, args: ['bench', 'nonsense'] } });`]);
+  page = await session.open(workers);
   await page.getByText(/^The engine ended \(exit status 2: usage: orvex .*\)\. A fresh one was started\.$/).waitFor();
-  assert.equal(workers, 2);
+  assert.equal(workers.started(), 2);
   await page.getByLabel('Time per move').selectOption({ label: '0.1 s' });
   await playAndWait('d4');
 });

@@ -7,73 +7,22 @@ import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { createRequire } from 'node:module';
-import { after, afterEach, before, test } from 'node:test';
+import { test } from 'node:test';
 import { Chess } from 'chess.js';
 
-import { BUILD_DIR, DESKTOP, PHONE, openPage, square, startBrowser } from './browser.mjs';
+import {
+  BUILD_DIR, DESKTOP, MINIATURE, MOVES, PHONE, browserSession, button, enterFen, enterMove, listed, loadPgn, logLines, reviewGame, square,
+} from './browser.mjs';
 
 // Another PGN reader than the page's own writer, to read what the page exports.
 const { parseGames } = createRequire(import.meta.url)('@mliebelt/pgn-parser');
 
-// The scholar's mate, as beginners meet it: 3...Nf6 attacks the queen and allows mate at once,
-// from a position where Black stood well (the engine sees 3...g6 or 3...Qe7 there).
-const MINIATURE = `[Event "Club game"]
-[White "Anna"]
-[Black "Boris"]
-[Result "1-0"]
-
-1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# 1-0
-`;
-const MOVES = ['e4', 'e5', 'Qh5', 'Nc6', 'Bc4', 'Nf6', 'Qxf7#'];
-
-let session;
+// One browser for the file; a test fails on an error, a failed request or one off the server in its page.
+const session = browserSession();
 let page;
-
-before(async () => {
-  session = await startBrowser();
-});
-
-after(async () => {
-  await session?.close();
-});
-
-afterEach(async () => {
-  if (!page) return;
-  const problems = page.problems;
-  await page.context().close();
-  page = null;
-  assert.deepEqual(problems, []);
-});
-
-function button(name) {
-  return page.getByRole('button', { name, exact: true });
-}
-
-async function load(pgn) {
-  await page.getByLabel('PGN', { exact: true }).fill(pgn);
-  await button('Load').click();
-}
 
 async function fen() {
   return page.getByLabel('FEN', { exact: true }).inputValue();
-}
-
-// The moves of the list, by their full names ("3... Nf6??"), main line and side lines.
-async function listed() {
-  return page.locator('#move-list button').evaluateAll((buttons) => buttons.map((b) => b.getAttribute('aria-label')));
-}
-
-async function review(seconds = '0.2 s') {
-  await page.getByLabel('Time per position').selectOption({ label: seconds });
-  await button('Review game').click();
-  await page.getByText(/^Reviewed \d+ positions/).waitFor({ timeout: 60000 });
-}
-
-// The raw protocol lines of the engine log.
-async function logLines() {
-  if ((await page.locator('#log').getAttribute('open')) === null) await page.getByText('Engine log').click();
-  await page.waitForFunction(() => document.getElementById('log-text').textContent !== '');
-  return (await page.locator('#log-text').textContent()).split('\n');
 }
 
 // The graph's caption names the position under the pointer: moving across the graph from
@@ -94,15 +43,15 @@ function summaryCell(side, column) {
 }
 
 test('a reviewed miniature: the blunder is marked with its better move, every position is on the graph, the summary agrees, and a reload keeps it all', async () => {
-  page = await openPage(session);
-  await load(MINIATURE);
+  page = await session.open();
+  await loadPgn(page, MINIATURE);
   await page.getByText('White to move.').waitFor();
-  assert.deepEqual((await listed()).map((name) => name.split(' ')[1]), MOVES);
-  await review();
+  assert.deepEqual((await listed(page)).map((name) => name.split(' ')[1]), MOVES);
+  await reviewGame(page);
 
-  const names = await listed();
+  const names = await listed(page);
   assert.ok(names.includes('3... Nf6??'), names.join(' '));
-  await button('3... Nf6??').click();
+  await button(page, '3... Nf6??').click();
   const judgement = await page.locator('#judgement').textContent();
   assert.match(judgement, /^3\.\.\. Nf6\?\? is a blunder: Black's winning chance fell by \d+ points\. Better was 3\.\.\. (\S+): 3\.\.\. \1 /);
   const better = /Better was 3\.\.\. (\S+):/.exec(judgement)[1];
@@ -139,21 +88,21 @@ test('a reviewed miniature: the blunder is marked with its better move, every po
   await page.reload();
   await page.getByText('White to move.').waitFor();
   assert.equal(await fen(), shown);
-  assert.deepEqual(await listed(), names);
+  assert.deepEqual(await listed(page), names);
   assert.equal(await summaryCell('Black', 'Blunders').textContent(), '1');
-  assert.equal((await logLines()).filter((line) => line.startsWith('[')).length, 0);
+  assert.equal((await logLines(page)).filter((line) => line.startsWith('[')).length, 0);
 });
 
 test('the exported game carries an evaluation on every move, the NAGs and the better line, and loads back to the same moves', async () => {
-  page = await openPage(session);
+  page = await session.open();
   await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
-  await load(MINIATURE);
-  await review();
+  await loadPgn(page, MINIATURE);
+  await reviewGame(page);
 
-  const [download] = await Promise.all([page.waitForEvent('download'), button('Download').click()]);
+  const [download] = await Promise.all([page.waitForEvent('download'), button(page, 'Download').click()]);
   assert.equal(download.suggestedFilename(), 'Anna_Boris.pgn');
   const exported = readFileSync(await download.path(), 'utf8');
-  await button('Copy').click();
+  await button(page, 'Copy').click();
   assert.equal(await page.evaluate(() => navigator.clipboard.readText()), exported);
 
   // Read by chess.js: the same moves, and every one with its evaluation in its comment.
@@ -174,24 +123,24 @@ test('the exported game carries an evaluation on every move, the NAGs and the be
   assert.ok(read.moves.every((move) => move.commentDiag?.eval !== undefined));
 
   // Loaded back into the page: the same main line, the better line as a side line.
-  await load(exported);
+  await loadPgn(page, exported);
   await page.getByText('White to move.').waitFor();
   const sideLine = blunder.variations[0].map((move) => move.notation.notation);
-  const names = (await listed()).map((name) => name.split(' ')[1].replace(/[?!]+$/, ''));
+  const names = (await listed(page)).map((name) => name.split(' ')[1].replace(/[?!]+$/, ''));
   assert.deepEqual(names, [...MOVES.slice(0, 6), ...sideLine, MOVES[6]]);
 });
 
 test('Load: a file of several games offers a choice, a set-up position loads from it, a malformed PGN is located and changes nothing', async () => {
-  page = await openPage(session);
+  page = await session.open();
   const games = `[Event "One"]\n[White "Anna"]\n[Black "Boris"]\n[Result "1-0"]\n[Date "2024.03.01"]\n\n` +
     `1. e4 {A comment} e5 (1... c5 2. Nf3) 2. Qh5 $2 Nc6 3. Bc4 Nf6?? 4. Qxf7# 1-0\n\n` +
     `[Event "Two"]\n[White "Clara"]\n[Black "Dan"]\n[Result "0-1"]\n\n1. f3 e5 2. g4 Qh4# 0-1\n`;
   await page.getByLabel('Open file').setInputFiles({ name: 'two.pgn', mimeType: 'application/x-chess-pgn', buffer: Buffer.from(games) });
   await page.getByText('This text holds 2 games. Choose one:').waitFor();
-  await button('2. Clara – Dan, 0-1').click();
+  await button(page, '2. Clara – Dan, 0-1').click();
   await page.getByText('White to move.').waitFor();
-  assert.deepEqual(await listed(), ['1. f3', '1... e5', '2. g4', '2... Qh4#']);
-  await button('1. Anna – Boris, 1-0, 2024.03.01').waitFor({ state: 'hidden' });
+  assert.deepEqual(await listed(page), ['1. f3', '1... e5', '2. g4', '2... Qh4#']);
+  await button(page, '1. Anna – Boris, 1-0, 2024.03.01').waitFor({ state: 'hidden' });
 
   // Dropped onto the board: a game from a set-up position, shown at its start.
   const start = '4k3/8/4K3/8/8/8/8/R7 w - - 0 1';
@@ -203,7 +152,7 @@ test('Load: a file of several games offers a choice, a set-up position loads fro
   }, dropped);
   await page.dispatchEvent('#board', 'drop', { dataTransfer: transfer });
   await page.waitForFunction((start) => document.getElementById('fen').value === start, start);
-  assert.deepEqual(await listed(), ['1. Ra8#']);
+  assert.deepEqual(await listed(page), ['1. Ra8#']);
   await page.keyboard.press('End');
   await page.getByText('Checkmate: White wins.').waitFor();
 
@@ -213,16 +162,16 @@ test('Load: a file of several games offers a choice, a set-up position loads fro
     ['1. e4 e5 2. Nf9 Nc6', 'The PGN could not be read at move 2: “Nf9” (line 1, column 13). Nothing was loaded.'],
     ['[Event "x"]\n\n1. e4 e5 2. Nf3 Nc6 3. Ke3 Nf6', 'The PGN has a move that is not legal: 3. Ke3. Nothing was loaded.'],
   ]) {
-    await load(text);
+    await loadPgn(page, text);
     await page.getByText(message, { exact: true }).waitFor();
     assert.equal(await fen(), shown);
-    assert.deepEqual(await listed(), ['1. Ra8#']);
+    assert.deepEqual(await listed(page), ['1. Ra8#']);
   }
 });
 
 test('the arrow keys, Home and End, a click on the graph and Flip move the shown position and the board', async () => {
-  page = await openPage(session);
-  await load(MINIATURE);
+  page = await session.open();
+  await loadPgn(page, MINIATURE);
   await page.getByText('White to move.').waitFor();
   const chess = new Chess();
   const fens = [chess.fen(), ...MOVES.map((san) => (chess.move(san), chess.fen()))];
@@ -252,24 +201,24 @@ test('the arrow keys, Home and End, a click on the graph and Flip move the shown
   assert.equal(await current(), '2. Qh5');
 
   const a1 = await square(page, 'a1').boundingBox();
-  await button('Flip').click();
+  await button(page, 'Flip').click();
   await page.waitForFunction((y) => document.querySelector('rect.square[data-square="a1"]').getBoundingClientRect().y < y, a1.y);
-  await button('Flip').click();
+  await button(page, 'Flip').click();
   await page.waitForFunction((y) => document.querySelector('rect.square[data-square="a1"]').getBoundingClientRect().y >= y - 1, a1.y);
 });
 
 test('two engines share the positions of a review, and a second review finds them all known', async (t) => {
-  page = await openPage(session);
+  page = await session.open();
   const cores = await page.evaluate(() => navigator.hardwareConcurrency);
   if (cores < 2) {
     t.skip(`the browser reports ${cores} core`);
     return;
   }
-  await load(MINIATURE);
-  await review();
+  await loadPgn(page, MINIATURE);
+  await reviewGame(page);
   const status = await page.locator('#review-status').textContent();
   assert.match(status, new RegExp(`^Reviewed 8 positions with ${Math.min(cores, 8)} engines in `));
-  const lines = await logLines();
+  const lines = await logLines(page);
   const searched = new Map();  // engine number -> the positions it was given
   for (const line of lines) {
     const sent = /^\[(\d)\] > (position .*)$/.exec(line);
@@ -283,34 +232,32 @@ test('two engines share the positions of a review, and a second review finds the
   assert.equal(new Set(all).size, 7);
   assert.equal(lines.filter((line) => /^\[\d\] > go movetime 200$/.test(line)).length, 7);
 
-  await review();
+  await reviewGame(page);
   assert.match(await page.locator('#review-status').textContent(), /^Reviewed 8 positions in \d+\.\d s \(0 searched now, 8 already known/);
-  assert.equal((await logLines()).filter((line) => /^\[\d\] > go/.test(line)).length, 7);
+  assert.equal((await logLines(page)).filter((line) => /^\[\d\] > go/.test(line)).length, 7);
 });
 
 test('Level 1 misses a mate in two that Level 2 finds', async () => {
-  page = await openPage(session);
+  page = await session.open();
   await page.getByLabel('Time per move').selectOption({ label: '1 s' });
   // After 1. a3 Black mates by 1... Qg1+ 2. Rxg1 Nf2#.
-  await page.getByLabel('FEN', { exact: true }).fill('6k1/5ppp/8/2q5/8/7n/P5PP/5R1K w - - 0 1');
-  await page.getByLabel('FEN', { exact: true }).press('Enter');
+  await enterFen(page, '6k1/5ppp/8/2q5/8/7n/P5PP/5R1K w - - 0 1');
   for (const [level, go, mates] of [['1', 'go depth 1 movetime 1000', false], ['2', 'go depth 2 movetime 1000', true]]) {
     await page.getByLabel('Level').selectOption({ label: level });
-    await page.getByLabel('Move', { exact: true }).fill('a3');
-    await page.getByLabel('Move', { exact: true }).press('Enter');
+    await enterMove(page, 'a3');
     await page.getByText('Your move (White).').waitFor();
-    const reply = (await listed()).at(-1);
+    const reply = (await listed(page)).at(-1);
     assert.equal(reply === '1... Qg1+', mates, `Level ${level} played ${reply}`);
-    assert.equal((await logLines()).filter((line) => line === `> ${go}`).length, 1);
-    await button('Take back').click();
+    assert.equal((await logLines(page)).filter((line) => line === `> ${go}`).length, 1);
+    await button(page, 'Take back').click();
   }
 });
 
 test('at a phone\'s width the board, the moves and the graph are all within reach', async () => {
-  page = await openPage(session, { viewport: PHONE });
-  await load(MINIATURE);
-  await review();
-  await button('3... Nf6??').click();
+  page = await session.open({ viewport: PHONE });
+  await loadPgn(page, MINIATURE);
+  await reviewGame(page);
+  await button(page, '3... Nf6??').click();
   const width = await page.evaluate(() => document.documentElement.scrollWidth);
   assert.ok(width <= PHONE.width, `the page is ${width} px wide`);
   for (const selector of ['#board', '#move-list', '#graph']) {

@@ -7,49 +7,25 @@ import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { after, afterEach, before, test } from 'node:test';
+import { after, test } from 'node:test';
 import { Chess } from 'chess.js';
 
-import { BUILD_DIR, WEB_DIR, figure, openPage, startBrowser } from './browser.mjs';
+import {
+  BUILD_DIR, MINIATURE, MOVES, WEB_DIR, browserSession, button, enterFen, figure, loadPgn, reviewGame,
+} from './browser.mjs';
 
 const { Explainer } = await import(pathToFileURL(path.join(WEB_DIR, 'orvex-explain.mjs')));
 
 // A middle game with something in every group (docs/evaluation.md works it through).
 const EXAMPLE = '3q1rk1/1p2bppp/1pn5/3P2N1/2B5/8/4QPPP/5K1R w - - 0 1';
 
-const MINIATURE = `[Event "Club game"]
-[White "Anna"]
-[Black "Boris"]
-[Result "1-0"]
-
-1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# 1-0
-`;
-
-let session;
+// One browser for the file; a test fails on an error, a failed request or one off the server in its page.
+const session = browserSession();
 let page;
-let explainer;
 
-before(async () => {
-  session = await startBrowser();
-  explainer = new Explainer();
-});
-
-after(async () => {
-  explainer?.close();
-  await session?.close();
-});
-
-afterEach(async () => {
-  if (!page) return;
-  const problems = page.problems;
-  await page.context().close();
-  page = null;
-  assert.deepEqual(problems, []);
-});
-
-function button(name) {
-  return page.getByRole('button', { name, exact: true });
-}
+// The engine's breakdown of a position, computed here under Node.
+const explainer = new Explainer();
+after(() => explainer.close());
 
 function whyCard() {
   return page.getByRole('region', { name: 'Why' });
@@ -109,13 +85,11 @@ function endOf(fen, line) {
 const size = (text) => Math.abs(Number(text));
 
 test('the Why panel breaks down the analysed position and the end of the engine\'s line, and its totals are the static scores', async () => {
-  page = await openPage(session);
-  const box = page.getByLabel('FEN', { exact: true });
-  await box.fill(EXAMPLE);
-  await box.press('Enter');
-  await button('Analyse').click();
+  page = await session.open();
+  await enterFen(page, EXAMPLE);
+  await button(page, 'Analyse').click();
   await page.waitForFunction(() => Number(document.getElementById('depth').textContent.split('/')[0]) >= 8);
-  await button('Stop').click();
+  await button(page, 'Stop').click();
   await page.waitForFunction(() => document.getElementById('best').textContent !== '–');
 
   const line = await figure(page, 'Line').textContent();
@@ -136,14 +110,11 @@ test('the Why panel breaks down the analysed position and the end of the engine\
 });
 
 test('in a reviewed game the Why panel shows what a blunder changed, and follows the move shown', async () => {
-  page = await openPage(session);
-  await page.getByLabel('PGN', { exact: true }).fill(MINIATURE);
-  await button('Load').click();
-  await page.getByLabel('Time per position: up to').selectOption({ label: '0.2 s' });
-  await button('Review game').click();
-  await page.getByText(/^Reviewed \d+ positions/).waitFor({ timeout: 60000 });
+  page = await session.open();
+  await loadPgn(page, MINIATURE);
+  await reviewGame(page);
 
-  await button('3... Nf6??').click();
+  await button(page, '3... Nf6??').click();
   const judgement = await page.locator('#judgement').textContent();
   const [, better, betterLine] = /Better was (\S+ \S+): (.*)$/.exec(judgement);
   const panel = await readPanel([`Better ${better}`, 'Played 3... Nf6??']);
@@ -151,7 +122,7 @@ test('in a reviewed game the Why panel shows what a blunder changed, and follows
   const playedLine = /Played 3\.\.\. Nf6\?\?: after (.*?)\.(?: Even|$)/.exec(note)[1];
   assert.ok(note.startsWith(`Better ${better}: after ${betterLine}.`), note);
   const beforeMove = new Chess();
-  for (const san of ['e4', 'e5', 'Qh5', 'Nc6', 'Bc4']) beforeMove.move(san);
+  for (const san of MOVES.slice(0, 5)) beforeMove.move(san);
   agree(panel, 0, await expected(endOf(beforeMove.fen(), betterLine)), 'the better line');
   agree(panel, 1, await expected(endOf(beforeMove.fen(), playedLine)), 'the played line');
   // What the move changed most comes first.
