@@ -457,7 +457,7 @@ const reader = () => import('./pgn-reader.mjs');
 function takeGame(read, buildGame) {
   const built = buildGame(read);
   if (built.error) {
-    $('pgn-message').textContent = built.error;
+    say(built.error, $('pgn-message'));
     return false;
   }
   stopEverything();
@@ -465,7 +465,7 @@ function takeGame(read, buildGame) {
   mode = 'study';
   game = built.game;
   pgnEdited = false;
-  $('pgn-message').textContent = '';
+  say(built.notes.join(' '), $('pgn-message'), true);
   $('game-choice').hidden = true;
   reviewPanel.clear();
   save();
@@ -479,7 +479,7 @@ async function loadText(text) {
   const { readPgn, buildGame, describe } = await reader();
   const read = readPgn(text);
   if (read.error) {
-    $('pgn-message').textContent = read.error;
+    say(read.error, $('pgn-message'));
     return;
   }
   // Each game must be playable before it is offered.
@@ -503,7 +503,7 @@ async function loadText(text) {
     item.append(button);
     return item;
   }));
-  $('pgn-message').textContent = '';
+  say('', $('pgn-message'));
   $('game-choice-title').textContent = `This text holds ${chosenGames.length} games. Choose one:`;
   $('game-choice').hidden = false;
 }

@@ -35,13 +35,16 @@ export function describe({ headers }, index) {
   return `${index + 1}. ${[players, ...extras.filter(Boolean)].join(', ')}`;
 }
 
-// A read game as a Game on the page: {game} or {error}.
+// A read game as a Game on the page: {game, notes} or {error}. The notes say what of the FEN
+// header was dropped (castling rights or an en-passant square the position cannot have).
 export function buildGame({ headers, moves }) {
   let fen = DEFAULT_POSITION;
+  let notes = [];
   if (headers.FEN) {
     const verdict = checkFen(headers.FEN);
     if (verdict.error) return { error: `The game's FEN header is not a position: ${verdict.error}.` };
     fen = verdict.fen;
+    notes = verdict.notes.map((note) => `The game's FEN header: ${note}`);
   }
   const kept = { ...headers };
   delete kept.SetUp;
@@ -53,7 +56,7 @@ export function buildGame({ headers, moves }) {
   } catch (error) {
     return { error: error.message };
   }
-  return { game };
+  return { game, notes };
 }
 
 // Plays a line of read moves from `node` into the tree; throws with where it went wrong.

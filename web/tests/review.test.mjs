@@ -142,9 +142,11 @@ test('Load: a file of several games offers a choice, a set-up position loads fro
   assert.deepEqual(await listed(page), ['1. f3', '1... e5', '2. g4', '2... Qh4#']);
   await button(page, '1. Anna – Boris, 1-0, 2024.03.01').waitFor({ state: 'hidden' });
 
-  // Dropped onto the board: a game from a set-up position, shown at its start.
+  // Dropped onto the board: a game from a set-up position, shown at its start; castling rights
+  // its header gives without king or rook at home are dropped, and the page says so.
   const start = '4k3/8/4K3/8/8/8/8/R7 w - - 0 1';
-  const dropped = `[Event "Rook mate"]\n[SetUp "1"]\n[FEN "${start}"]\n\n1. Ra8# 1-0\n`;
+  const header = '4k3/8/4K3/8/8/8/8/R7 w Qk - 0 1';
+  const dropped = `[Event "Rook mate"]\n[SetUp "1"]\n[FEN "${header}"]\n\n1. Ra8# 1-0\n`;
   const transfer = await page.evaluateHandle((text) => {
     const data = new DataTransfer();
     data.items.add(new File([text], 'mate.pgn', { type: 'application/x-chess-pgn' }));
@@ -153,6 +155,8 @@ test('Load: a file of several games offers a choice, a set-up position loads fro
   await page.dispatchEvent('#board', 'drop', { dataTransfer: transfer });
   await page.waitForFunction((start) => document.getElementById('fen').value === start, start);
   assert.deepEqual(await listed(page), ['1. Ra8#']);
+  assert.equal(await page.locator('#pgn-message').textContent(),
+    "The game's FEN header: Castling Q, k dropped: the white king is not on e1; no black rook on h8.");
   await page.keyboard.press('End');
   await page.getByText('Checkmate: White wins.').waitFor();
 
