@@ -12,8 +12,8 @@
 #include "board_fixture.h"
 #include "eval/pawn_eval.h"
 #include "move/legal_moves.h"
-#include "move/make_move.h"
 #include "perft_suites.h"
+#include "random_move.h"
 #include "search/score.h"
 
 namespace {
@@ -52,12 +52,7 @@ void walk_random_game(std::mt19937& random, int plies, const std::string& start,
         Move legal[256];
         const int count = legal_moves(&board, legal);
         if (count == 0) return;
-        UndoRecord undo;
-        const Move m = legal[random() % count];
-        if (board.colour_move == WHITE)
-            make_move<WHITE>(&board, m, undo);
-        else
-            make_move<BLACK>(&board, m, undo);
+        play_random_move(random, legal, count);
     }
 }
 

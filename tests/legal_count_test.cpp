@@ -14,6 +14,7 @@
 #include "move/legal_by_making.h"
 #include "movegen/all_moves.h"
 #include "perft_suites.h"
+#include "random_move.h"
 
 namespace {
 
@@ -94,12 +95,7 @@ TEST(LegalCount, IsTheListsCountAlongRandomGames) {
             ASSERT_EQ(counted, count) << "game " << game << " ply " << ply;
             ++compared;
             if (count == 0) break;
-            UndoRecord undo;
-            const Move m = legal[random() % count];
-            if (board.colour_move == WHITE)
-                make_move<WHITE>(&board, m, undo);
-            else
-                make_move<BLACK>(&board, m, undo);
+            play_random_move(random, legal, count);
         }
     }
     EXPECT_GT(compared, 20000);

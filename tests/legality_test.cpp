@@ -14,6 +14,7 @@
 #include "movegen/king_check.h"
 #include "movegen/legality.h"
 #include "perft_suites.h"
+#include "random_move.h"
 
 namespace {
 
@@ -97,12 +98,7 @@ TEST(Legality, AgreesWithMakeAndTestAlongRandomGames) {
                 if (ok) legal[count++] = list.moves[i];
             }
             if (count == 0) break;
-            UndoRecord undo;
-            const Move m = legal[random() % count];
-            if (board.colour_move == WHITE)
-                make_move<WHITE>(&board, m, undo);
-            else
-                make_move<BLACK>(&board, m, undo);
+            play_random_move(random, legal, count);
         }
     }
     EXPECT_GT(compared, 500000);
