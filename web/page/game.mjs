@@ -214,7 +214,7 @@ export class Game {
   }
 }
 
-export function outcomeOf(chess) {
+function outcomeOf(chess) {
   if (chess.isCheckmate()) {
     const winner = COLOUR_NAME[chess.turn() === 'w' ? 'b' : 'w'];
     return { text: `Checkmate: ${winner} wins.`, result: winner === 'White' ? '1-0' : '0-1' };

@@ -9,7 +9,7 @@
 // clamped to ±1000 (a mate at the clamp).
 import { sanLine } from './game.mjs';
 
-export const CLAMP = 1000;
+const CLAMP = 1000;
 const MARKS = [
   { least: 30, sign: '??', nag: 4, name: 'blunder' },
   { least: 20, sign: '?', nag: 2, name: 'mistake' },
@@ -34,7 +34,7 @@ export function winPercent(white) {
   return 50 + 50 * (2 / (1 + Math.exp(-0.00368208 * white.cp)) - 1);
 }
 
-export function clampedCp(white) {
+function clampedCp(white) {
   if ('mate' in white) return white.winner === 'w' ? CLAMP : -CLAMP;
   return Math.max(-CLAMP, Math.min(CLAMP, white.cp));
 }

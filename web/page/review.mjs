@@ -70,7 +70,7 @@ export class ReviewStore {
 
 // The rules' result for a position with no legal move: mated (the side to move has lost) or
 // stalemate (a draw); null when there is a move to search.
-export function rulesResult(fen) {
+function rulesResult(fen) {
   const chess = new Chess(fen);
   if (chess.moves().length > 0) return null;
   return chess.inCheck() ? { rules: 'checkmate', score: { mate: 0 }, pv: [] } : { rules: 'stalemate', score: { cp: 0 }, pv: [] };
