@@ -79,7 +79,8 @@ export class BoardView {
   // review found better than the one played), mover: the colour the person may move, 'w',
   // 'b' or null}.
   // Called while the board completes a person's move, it waits for that move's own drawing.
-  show({ fen, lastMove = null, check = null, arrow = null, better = null, mover = null }, animated = true) {
+  // threat: {from, to} | null (what the other side would play if it were its move).
+  show({ fen, lastMove = null, check = null, arrow = null, better = null, threat = null, mover = null }, animated = true) {
     queueMicrotask(() => {
       this.allow(mover);
       const board = this.board;
@@ -94,6 +95,7 @@ export class BoardView {
       board.removeArrows();
       if (arrow) board.addArrow(ARROW_TYPE.info, arrow.from, arrow.to);
       if (better) board.addArrow(ARROW_TYPE.success, better.from, better.to);
+      if (threat) board.addArrow(ARROW_TYPE.danger, threat.from, threat.to);
     });
   }
 

@@ -27,12 +27,14 @@ export class Engine {
     this.worker = null;
   }
 
-  // Starts an engine and sends "uci". Resolves with the engine's name once "uciok" came.
+  // Starts an engine and sends "uci". Resolves with the engine's name once "uciok" came: the
+  // name and version of its greeting ("Orvex 1.0.0 by ..."), else its "id name".
   start() {
     this.channel = new InputChannel();
     this.partial = [];
     this.lastLine = '';
     this.name = '';
+    this.greeting = '';
     this.search = null;   // the running search: {onInfo, resolve, reject, stopSent}
     this.queue = Promise.resolve();
     this.generation = 0;  // bumped by every new request, so that older queued ones drop out
@@ -176,7 +178,9 @@ export class Engine {
       this.name = words.slice(2).join(' ');
     } else if (words[0] === 'uciok') {
       performance.mark('orvex-uciok');
-      this.readyWaiter.resolve(this.name);
+      this.readyWaiter.resolve(this.greeting || this.name);
+    } else if (!this.greeting && !this.name && / by /.test(text)) {
+      this.greeting = text.slice(0, text.indexOf(' by ')).trim();
     }
   }
 

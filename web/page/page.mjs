@@ -23,6 +23,10 @@ import { writePgn } from './pgn-writer.mjs';
 import { saveGame, loadGame } from './saved-game.mjs';
 import { WhyPanel } from './why-panel.mjs';
 import { bookMoves, loadOpenings, openingAt } from './openings.mjs';
+import { keyMoments, nextMoment } from './key-moments.mjs';
+import { Lesson } from './lesson.mjs';
+import { costText } from './cost.mjs';
+import { ThreatFinder } from './threat.mjs';
 
 const $ = (id) => document.getElementById(id);
 const COLOUR_NAME = { w: 'White', b: 'Black' };
@@ -45,6 +49,7 @@ let reviewFrame = 0;       // a drawing of the review's progress is due at the n
 let liveLine = null;       // {fen, pv}: the engine's latest line, from the position it searches
 let whyFrame = 0;          // the Why panel is due at the next frame
 let openings = null;       // the openings table, once fetched
+let engineAsked = false;   // the person asked for the engine's view of this game (Analyse)
 
 const log = new ProtocolLog($('log'), $('log-text'));
 const panel = new AnalysisPanel({
@@ -58,7 +63,7 @@ const panel = new AnalysisPanel({
 }, $('live-line'));
 const board = new BoardView($('board'), {
   movesFrom: (square) => (whoMoves() === game.turn ? game.legalMoves(square) : []),
-  play: (from, to, promotion) => playMove({ from, to, promotion }),
+  play: (from, to, promotion) => (lesson.active ? lesson.attempt({ from, to, promotion }) && true : playMove({ from, to, promotion })),
   redraw: () => show(),
 });
 const engine = new Engine({
@@ -95,16 +100,84 @@ const reviewer = new Reviewer({
 const moveList = new MoveList($('move-list'), (node) => goTo(node));
 const graph = new EvalGraph($('graph'), $('graph-caption'), (ply) => goTo(ply === 0 ? game.start : game.mainline[ply - 1]));
 const evalBar = new EvalBar($('eval-bar'));
-const why = new WhyPanel({ table: $('why-table'), note: $('why-note'), more: $('why-more') });
+const why = new WhyPanel({ table: $('why-table'), note: $('why-note'), more: $('why-more'), summary: $('why-summary') });
 const reviewPanel = new ReviewPanel({
   progress: $('review-progress'),
   status: $('review-status'),
   summary: $('summary'),
   judgement: $('judgement'),
 });
+const lesson = new Lesson({
+  box: $('lesson'),
+  count: $('lesson-count'),
+  task: $('lesson-task'),
+  verdict: $('lesson-verdict'),
+  hint: $('lesson-hint'),
+  solution: $('lesson-solution'),
+  skip: $('lesson-skip'),
+  next: $('lesson-next'),
+  end: $('lesson-end'),
+}, {
+  goTo: (node) => {
+    goTo(node, true);
+    show();
+  },
+  resultOf: (node) => resultOf(node),
+  // A try is judged as the review judges: a fresh search of the position after it, to the review's depth.
+  evaluate: async (fen) => {
+    let last = null;
+    try {
+      await engine.command('ucinewgame');
+      await engine.think(`position fen ${fen}`, `go depth ${reviewDepth()}`, (line) => {
+        last = parseInfo(line) ?? last;
+      });
+    } catch {
+      return null;
+    }
+    return last && { score: last.score, pv: last.pv };
+  },
+  show: () => show(),
+  explain: () => showWhy(),
+  finished: (summary) => {
+    say(summary, $('review-status'), true);
+    show();
+  },
+});
+const threat = new ThreatFinder(engine, () => Math.min(reviewDepth(), 10), { button: $('show-threat'), text: $('threat') }, () => show());
+
+// The key moments of the reviewed main line, for the side chosen under the board.
+function moments() {
+  return keyMoments(judged, $('mistakes-of').value, resultOf);
+}
+
+function mainlinePly() {
+  let node = game.current;
+  while (!node.isMainline) node = node.parent;
+  return node.ply;
+}
+
+function showKeyMoments() {
+  const all = moments();
+  const ply = mainlinePly();
+  $('previous-mistake').disabled = lesson.active || !nextMoment(all, ply, -1);
+  $('next-mistake').disabled = lesson.active || !nextMoment(all, ply, 1);
+  $('learn').disabled = lesson.active || reviewer.running || all.length === 0;
+}
+
+function goToMoment(direction) {
+  const moment = nextMoment(moments(), mainlinePly(), direction);
+  if (moment) goTo(moment.entry.node);
+}
+
+// On a phone the board is a screen above the buttons that lead to it.
+function boardInView() {
+  const top = document.querySelector('.board-column').getBoundingClientRect().top;
+  if (top < 0 || top > window.innerHeight / 2) window.scrollBy({ top: top - 8 });
+}
 
 // The side whose pieces the person may move now, or null.
 function whoMoves() {
+  if (lesson.active) return lesson.mover;
   if (game.outcome) return null;
   if (analysing || mode === 'study') return game.turn;
   // Against the engine: the person's own turn, at the end of a line (not while it thinks).
@@ -130,7 +203,10 @@ function reviewDepth() {
 function show() {
   const entry = judged?.moves.find((move) => move.node === game.current) ?? null;
   const better = entry?.better ? { from: entry.better.uci.slice(0, 2), to: entry.better.uci.slice(2, 4) } : null;
-  board.show({ fen: game.fen, lastMove: game.lastMove, check: game.checkSquare, arrow: bestArrow, better, mover: whoMoves() });
+  if (lesson.board) board.show({ ...lesson.board, mover: null });
+  else board.show({ fen: game.fen, lastMove: game.lastMove, check: game.checkSquare, arrow: bestArrow, better, threat: threat.arrow(game.fen), mover: whoMoves() });
+  // What the engine thinks is hidden while the person plays it, until they ask (Analyse, Show engine).
+  document.body.classList.toggle('engine-hidden', mode === 'play' && !engineAsked && !$('show-engine').checked && !game.outcome && !lesson.active);
   const fenBox = $('fen');
   if (document.activeElement !== fenBox) fenBox.value = game.fen;
   if (!pgnEdited) showPgn(exportPgn());
@@ -153,10 +229,13 @@ function show() {
   $('review').disabled = !!engineProblem || reviewer.running || game.mainline.length === 0;
   $('cancel').disabled = !reviewer.running;
   $('review-depth').disabled = reviewer.running;
+  showKeyMoments();
+  threat.update(game, { free: engineReady && !analysing && replying !== search && !lesson.active });
   keepFocus();
   if (engineProblem) say(engineProblem);
   else if (outcome) say(outcome.text);
   else if (!engineReady) say(`Starting ${engineName}…`);
+  else if (lesson.active) say(`Lesson: ${COLOUR_NAME[game.turn]} to move.`);
   else if (analysing) say(`Analysing: ${COLOUR_NAME[game.turn]} to move.`);
   else if (mode === 'study') say(`${COLOUR_NAME[game.turn]} to move.`);
   else if (replying === search) say(`${engineName} is thinking…`);
@@ -188,16 +267,21 @@ function showWhy() {
 }
 
 function whyView() {
-  const node = game.current;
-  const entry = judged?.moves.find((move) => move.node === node);
-  if (entry?.better) {
+  const explained = lesson.state === 'done' ? lesson.moment : null;
+  const node = explained?.entry.node ?? game.current;
+  const entry = explained?.entry ?? judged?.moves.find((move) => move.node === node);
+  const better = explained?.better ?? entry?.better;
+  if (better) {
     const played = resultOf(node)?.pv ?? [];
-    const name = `${node.number} ${node.move.san}${entry.mark.sign}`;
+    const name = `${node.number} ${node.move.san}${entry.mark?.sign ?? ''}`;
     const after = sanLine(node.fen, played);
+    const resultBefore = resultOf(node.parent);
+    const before = resultBefore && whiteView(resultBefore, node.move.color);
     return {
       order: 'change',
+      summary: costText(entry, before, played, better),
       columns: [
-        { title: `Better ${entry.better.san}`, ...lineEnd(node.parent.fen, entry.better.pv), line: entry.better.line },
+        { title: `Better ${better.san}`, ...lineEnd(node.parent.fen, better.pv), line: better.line },
         { title: `Played ${name}`, ...lineEnd(node.fen, played), line: after ? `${name} ${after}` : name },
       ],
     };
@@ -248,6 +332,10 @@ function showReview() {
     return { value: white ? winPercent(white) : null, text: `${name}: ${white ? scoreText(white) : 'not reviewed'}`, mark: entry?.mark?.name };
   });
   graph.show(points, game.current.isMainline ? game.current.ply : null);
+  // Until a position has a score there is nothing to draw, nor any key moment to go to.
+  const scored = points.some((point) => point.value !== null);
+  document.querySelector('.graph-box').hidden = !scored && mode === 'play';
+  document.querySelector('.key-moments').hidden = !scored;
   reviewPanel.summary(judged);
   show();
 }
@@ -320,8 +408,9 @@ function afterMove(fresh = true) {
 }
 
 // Shows another position of the game (the list, the keys, the graph).
-function goTo(node) {
-  if (!node || node === game.current) return;
+// During a lesson only the lesson moves the board.
+function goTo(node, byLesson = false) {
+  if (!node || node === game.current || (lesson.active && !byLesson)) return;
   game.goTo(node);
   bestArrow = null;
   save();
@@ -401,6 +490,7 @@ function engineFailed(text) {
 async function analyse() {
   const number = ++search;
   analysing = true;
+  engineAsked = true;
   bestArrow = null;
   panel.begin('Analysis', game);
   const fen = game.fen;
@@ -444,6 +534,7 @@ function namePlayers() {
 
 // Before another game takes the board: no search of the old one goes on.
 function stopEverything() {
+  lesson.stop();
   reviewer.cancel();
   ++search;
   analysing = false;
@@ -465,6 +556,7 @@ function newGame(fen) {
   stopEverything();
   engine.command('ucinewgame').catch(() => {});
   mode = 'play';
+  engineAsked = false;
   game = new Game(fen);
   takeSide(fen ? game.turn : $('side').value);
   namePlayers();
@@ -477,6 +569,19 @@ function newGame(fen) {
 // The PGN reader, with its parser the largest file of the page, is fetched when a text is
 // first read, not before the first move.
 const reader = () => import('./pgn-reader.mjs');
+
+// The box to load a game, at the top of the page: opened by "Load a game", closed once a game
+// has been loaded, so that the board and its verdict are in view.
+function openLoadBox(open) {
+  $('load-box').hidden = !open;
+  $('load-game').setAttribute('aria-expanded', String(open));
+  if (open) {
+    // The text selected, so that a paste replaces it; shown from its first header.
+    $('pgn').focus();
+    $('pgn').select();
+    $('pgn').scrollTop = 0;
+  }
+}
 
 // A game read from PGN takes the board: it is studied from its first position.
 function takeGame(read, buildGame) {
@@ -492,6 +597,8 @@ function takeGame(read, buildGame) {
   pgnEdited = false;
   say(built.notes.join(' '), $('pgn-message'), true);
   $('game-choice').hidden = true;
+  openLoadBox(false);
+  window.scrollTo({ top: 0 });
   reviewPanel.clear();
   save();
   showReview();
@@ -531,6 +638,7 @@ async function loadText(text) {
   say('', $('pgn-message'));
   $('game-choice-title').textContent = `This text holds ${chosenGames.length} games. Choose one:`;
   $('game-choice').hidden = false;
+  openLoadBox(true);
 }
 
 async function loadFile(file) {
@@ -560,6 +668,13 @@ async function review() {
   if (game === reviewed) reviewPanel.finished(outcome);
   else reviewPanel.clear();
   showReview();
+  if (game === reviewed && !outcome.cancelled && !lesson.active) {
+    const first = moments()[0];
+    if (first) {
+      goTo(first.entry.node);
+      boardInView();
+    }
+  }
 }
 
 async function startEngine() {
@@ -596,6 +711,16 @@ $('review-depth').addEventListener('change', () => {
   showReview();
 });
 $('cancel').addEventListener('click', () => reviewer.cancel());
+$('previous-mistake').addEventListener('click', () => goToMoment(-1));
+$('next-mistake').addEventListener('click', () => goToMoment(1));
+$('mistakes-of').addEventListener('change', () => show());
+$('learn').addEventListener('click', () => {
+  stopEverything();
+  lesson.start(moments());
+  boardInView();
+});
+$('show-engine').addEventListener('change', () => show());
+$('load-game').addEventListener('click', () => openLoadBox($('load-box').hidden));
 $('first').addEventListener('click', () => goTo(game.start));
 $('back').addEventListener('click', () => goTo(game.current.parent));
 $('forward').addEventListener('click', () => goTo(game.current.children[0]));

@@ -7,7 +7,10 @@
 // judged move, the largest changes), the eight largest until the person asks for all; the
 // terms even everywhere are named in one line below.
 // Material and the total, the static score the search stands on at that position, close the
-// table. The breakdowns are the engine's own (orvex-explain.mjs), from a worker of its own.
+// table; for a judged move whose lines end with other material, the material leads it, and a
+// sentence above says in plain words what the move cost (cost.mjs). The terms carry the
+// words players use (activity, not the engine's "reach"). The breakdowns are the engine's own
+// (orvex-explain.mjs), from a worker of its own.
 import { Explainer } from '../orvex-explain.mjs';
 
 const KEEP = 300;  // breakdowns kept, by FEN
@@ -15,10 +18,14 @@ const FEW = 8;     // the terms shown until the person asks for all
 
 const pawns = (value) => (Math.abs(value) < 0.005 ? '0.00' : `${value > 0 ? '+' : '-'}${Math.abs(value).toFixed(2)}`);
 const capital = (word) => word[0].toUpperCase() + word.slice(1);
+const PLAIN = { placement: 'squares', reach: 'activity', 'king pressure': 'attack on the king', 'trapped rook': 'rook shut in', 'free files': 'open files' };
+const termName = (term) => `${capital(term.group)}: ${PLAIN[term.part] ?? term.part}`;
+const MATERIAL = 'Material';
 
 export class WhyPanel {
-  // fields: {table, note, more}: the table, the line below it that names the lines and the
-  // terms left out, and the button that shows every term or the largest few.
+  // fields: {table, note, more, summary}: the table, the line below it that names the lines
+  // and the terms left out, the button that shows every term or the largest few, and the
+  // sentence above the table on what a judged move cost.
   constructor(fields) {
     this.fields = fields;
     this.explainer = null;
@@ -40,7 +47,7 @@ export class WhyPanel {
     this.draw();
   }
 
-  // view: {columns: [{title, fen, end, line}], order: 'sides' | 'change'}; `line` says how the
+  // view: {columns: [{title, fen, end, line}], order: 'sides' | 'change', summary}; `line` says how the
   // column's position was reached (SAN), or is empty for the board; `end` names a checkmate
   // or stalemate there, which the rules score, not the evaluation.
   show(view) {
@@ -48,6 +55,7 @@ export class WhyPanel {
     if (key === this.key) return;
     this.key = key;
     this.view = view;
+    this.fields.summary.textContent = view.summary ?? '';
     this.draw();
   }
 
@@ -81,7 +89,7 @@ export class WhyPanel {
     breakdowns.forEach((breakdown, k) => {
       const unit = breakdown.unitsPerCentipawn * 100;
       for (const term of breakdown.terms) {
-        const name = `${capital(term.group)}: ${term.part}`;
+        const name = termName(term);
         if (!rows.has(name)) rows.set(name, { name, values: columns.map(() => null) });
         rows.get(name).values[k] = (term.white - term.black) / unit;
       }
@@ -107,12 +115,17 @@ export class WhyPanel {
         column.title, element('span', { className: 'why-form' }, [[breakdowns[k].form, column.end].filter(Boolean).join(', ')]),
       ])),
     ]));
+    const material = breakdowns.map((breakdown) => (breakdown.material.white - breakdown.material.black) / 100);
+    const materialChanged = order === 'change' && Math.abs(material.at(-1) - material[0]) >= 0.5;
     const body = table.tBodies[0] ?? table.createTBody();
-    body.replaceChildren(...shown.map((row) => line(row.name, row.values, scale)));
+    body.replaceChildren(
+      ...(materialChanged ? [line(MATERIAL, material, Math.max(scale, ...material.map(Math.abs)), 'why-material')] : []),
+      ...shown.map((row) => line(row.name, row.values, scale)),
+    );
     const foot = table.createTFoot();
     foot.replaceChildren(
-      line('Material', breakdowns.map((breakdown) => (breakdown.material.white - breakdown.material.black) / 100), scale),
-      line('Total (static score)', breakdowns.map((breakdown) => breakdown.staticScore / 100), scale, 'why-total'),
+      ...(materialChanged ? [] : [line(MATERIAL, material, scale)]),
+      line('Total (the position as it stands)', breakdowns.map((breakdown) => breakdown.staticScore / 100), scale, 'why-total'),
     );
     const lines = columns.filter((column) => column.line).map((column) => `${column.title}: after ${column.line}.`);
     const evenText = even.length ? `Even: ${even.map((row) => row.name.toLowerCase()).join(', ')}.` : '';

@@ -190,9 +190,16 @@ export const KASPAROV_TOPALOV = `1. e4 d6 2. d4 Nf6 3. Nc3 g6 4. Be3 Bg7 5. Qd2 
 30. Rxb7 Qc4 31. Qxf6 Kxa3 32. Qxa6+ Kxb4 33. c3+ Kxc3 34. Qa1+ Kd2 35. Qb2+ Kd1 36. Bf1 Rd2
 37. Rd7 Rxd7 38. Bxc4 bxc4 39. Qxh8 Rd3 40. Qa8 c3 *`;
 
+// "Load a game" opens the box at the top of the page; the text is pasted there and loaded.
 export async function loadPgn(page, pgn) {
+  await openLoadBox(page);
   await page.getByLabel('PGN', { exact: true }).fill(pgn);
   await button(page, 'Load').click();
+}
+
+export async function openLoadBox(page) {
+  const opener = button(page, 'Load a game');
+  if ((await opener.getAttribute('aria-expanded')) !== 'true') await opener.click();
 }
 
 // Reviews the game loaded at `depth` a position, and waits for the review's end.
@@ -246,9 +253,19 @@ export async function stopAndTime(page) {
 }
 
 // The name the engine gives in its "id name" line, asked of the engine itself.
+export function engineId() {
+  return engineStart().find((text) => text.startsWith('id name ')).slice('id name '.length).trim();
+}
+
+// The name and version the engine greets with ("Orvex 1.0.0"), as the page's header shows it.
 export function engineName() {
+  const greeting = engineStart()[0];
+  return greeting.slice(0, greeting.indexOf(' by '));
+}
+
+function engineStart() {
   const run = spawnSync(process.execPath, [path.join(WEB_DIR, 'orvex.mjs')], { input: 'uci\n', encoding: 'latin1' });
-  const line = run.stdout.split('\n').find((text) => text.startsWith('id name '));
-  if (!line) throw new Error(`the engine did not name itself: ${run.stdout}${run.stderr}`);
-  return line.slice('id name '.length).trim();
+  const lines = run.stdout.split('\n');
+  if (!lines.some((text) => text.startsWith('id name ')) || !/ by /.test(lines[0])) throw new Error(`the engine did not name itself: ${run.stdout}${run.stderr}`);
+  return lines;
 }

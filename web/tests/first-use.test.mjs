@@ -108,12 +108,12 @@ test('an engine that answers a move not legal here, or nothing, gets a message a
   page = await session.open(workers);
   await quickEngine();
   await enterMove(page, 'e4');
-  await page.getByText(/^Orvex\S* answered a1a8, which is not a legal move in this position\. A fresh engine was started and your move taken back\.$/).waitFor();
+  await page.getByText(/^Orvex(?: \S+)? answered a1a8, which is not a legal move in this position\. A fresh engine was started and your move taken back\.$/).waitFor();
   await page.getByText('Your move (White).').waitFor();
   assert.deepEqual(await listed(page), []);
 
   await enterMove(page, 'e4');
-  await page.getByText(/^Orvex\S* gave no answer in time\. A fresh engine was started and your move taken back\.$/).waitFor({ timeout: 15000 });
+  await page.getByText(/^Orvex(?: \S+)? gave no answer in time\. A fresh engine was started and your move taken back\.$/).waitFor({ timeout: 15000 });
   await page.getByText('Your move (White).').waitFor();
   assert.deepEqual(await listed(page), []);
   assert.ok((await logLines(page)).some((line) => line.startsWith('! no bestmove 3 s after stop')));
@@ -202,7 +202,9 @@ test('the promotion dialog lies on the promotion square and closes when the page
 
 test('the board by keyboard: it takes the focus with a visible mark, moves by keys, and Stop leaves the focus on Analyse', async () => {
   page = await session.open();
-  // The board is the first stop of the Tab key.
+  // The board is the first stop of the Tab key after Load a game.
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Load a game');
   await page.keyboard.press('Tab');
   assert.equal(await page.evaluate(() => document.activeElement.closest('#board') !== null), true);
   assert.equal(await page.evaluate(() => document.activeElement.matches(':focus-visible')), true);
@@ -251,9 +253,13 @@ test('a loaded game shows its PGN from the first header', async () => {
   const moves = '1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Ba4 Nf6 5. O-O Be7 6. Re1 b5 7. Bb3 d6 8. c3 O-O 9. h3 Nb8 ' +
     '10. d4 Nbd7 11. c4 c6 12. cxb5 axb5 13. Nc3 Bb7 14. Bg5 b4 15. Nb1 h6 16. Bh4 c5 17. dxe5 Nxe4 *';
   const box = page.getByLabel('PGN', { exact: true });
+  await button(page, 'Load a game').click();
   await box.fill(`[Event "Club game"]\n[White "Anna"]\n[Black "Boris"]\n\n${moves.replace(/ (?=\d+\.)/g, '\n')}\n`);
   await button(page, 'Load').click();
   await page.getByText('White to move.').waitFor();
+  // The box closes once the game is on the board, and opens again on the game's text.
+  assert.equal(await box.isHidden(), true);
+  await button(page, 'Load a game').click();
   assert.match(await box.inputValue(), /^\[Event "Club game"\]/);
   assert.equal(await box.evaluate((element) => element.scrollTop), 0);
   assert.ok(await box.evaluate((element) => element.scrollHeight > element.clientHeight), 'the text is longer than the box');

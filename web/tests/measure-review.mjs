@@ -52,6 +52,7 @@ async function reviewSeconds(session, engines) {
     const page = await openPage(session);
     await page.goto(`${session.url}?engines=${engines}`);
     await page.getByText(/^Your move/).waitFor();
+    await page.getByRole('button', { name: 'Load a game', exact: true }).click();
     await page.getByLabel('PGN', { exact: true }).fill(pgn);
     await page.getByRole('button', { name: 'Load', exact: true }).click();
     if (depth) await page.getByLabel('Search depth').selectOption(String(depth));

@@ -9,7 +9,7 @@ import { test } from 'node:test';
 import { Chess } from 'chess.js';
 
 import {
-  BUILD_DIR, DESKTOP, PHONE, browserSession, changedWorkers, drag, engineName, enterFen, enterMove, figure, logLines, square, stopAndTime,
+  BUILD_DIR, DESKTOP, PHONE, browserSession, changedWorkers, drag, engineId, engineName, enterFen, enterMove, figure, logLines, square, stopAndTime,
 } from './browser.mjs';
 
 // The engine answers "go movetime 100" within the 100 ms; this allows for the way there and
@@ -54,13 +54,13 @@ async function playAndWait(text) {
   }, count);
 }
 
-test('the page loads without an error and names the engine as the engine names itself', async () => {
+test('the page loads without an error and names the engine by the name and version it greets with', async () => {
   page = await session.open();
-  const name = engineName();
-  assert.match(name, /^Orvex/);
-  assert.equal(await page.locator('#engine-name').textContent(), name);
+  assert.match(engineName(), /^Orvex \d+\.\d+\.\d+$/);
+  assert.equal(await page.locator('#engine-name').textContent(), engineName());
   await page.getByText('Your move (White).').waitFor();
   assert.equal(await page.locator('.pieces-layer .piece').count(), 32);
+  const name = engineId();
   const lines = await logLines(page);
   // The engine greets as it starts, before or after the page's "uci" has reached the log.
   const greeting = lines.findIndex((line) => /^Orvex \S+ by /.test(line));

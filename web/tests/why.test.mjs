@@ -48,17 +48,20 @@ async function readPanel(titles) {
   }));
 }
 
+// The engine's names of its terms, as a player says them.
+const PLAIN = { placement: 'squares', reach: 'activity', 'king pressure': 'attack on the king', 'trapped rook': 'rook shut in', 'free files': 'open files' };
+
 // What the panel must show for the engine's breakdown of a position: each part as White's
 // share less Black's in pawns, the material, and the static score as the total.
 async function expected(fen) {
   const breakdown = await explainer.explain(fen);
   const pawns = (value) => (Math.abs(value) < 0.005 ? '0.00' : `${value > 0 ? '+' : '-'}${Math.abs(value).toFixed(2)}`);
   const terms = new Map(breakdown.terms.map((term) => [
-    `${term.group[0].toUpperCase()}${term.group.slice(1)}: ${term.part}`,
+    `${term.group[0].toUpperCase()}${term.group.slice(1)}: ${PLAIN[term.part] ?? term.part}`,
     pawns((term.white - term.black) / (breakdown.unitsPerCentipawn * 100)),
   ]));
   terms.set('Material', pawns((breakdown.material.white - breakdown.material.black) / 100));
-  terms.set('Total (static score)', pawns(breakdown.staticScore / 100));
+  terms.set('Total (the position as it stands)', pawns(breakdown.staticScore / 100));
   return { terms, total: pawns(breakdown.staticScore / 100) };
 }
 
@@ -69,7 +72,7 @@ function agree(panel, k, want, label) {
     if (row[k + 1] === '–') continue;
     assert.equal(row[k + 1], want.terms.get(row[0]), `${label}: ${row[0]}`);
   }
-  assert.equal(panel.rows.at(-1)[0], 'Total (static score)');
+  assert.equal(panel.rows.at(-1)[0], 'Total (the position as it stands)');
   assert.equal(panel.rows.at(-1)[k + 1], want.total, `${label}: the total`);
   const listed = new Set(panel.rows.map((row) => row[0]));
   for (const [name, value] of want.terms) if (!listed.has(name)) assert.equal(value, '0.00', `${label}: ${name} left out`);
@@ -97,7 +100,7 @@ test('the Why panel breaks down the analysed position and the end of the engine\
   const panel = await readPanel(['Board', "Line's end"]);
   agree(panel, 0, await expected(EXAMPLE), 'the board');
   agree(panel, 1, await expected(endOf(EXAMPLE, line)), "the line's end");
-  assert.equal(panel.rows.find((row) => row[0] === 'Total (static score)')[1], '-1.09');  // docs/evaluation.md's table
+  assert.equal(panel.rows.find((row) => row[0] === 'Total (the position as it stands)')[1], '-1.09');  // docs/evaluation.md's table
   // The largest difference between the sides first, in either column.
   const terms = panel.rows.slice(0, -2).map((row) => Math.max(size(row[1]), size(row[2])));
   assert.deepEqual(terms, [...terms].sort((a, b) => b - a));
@@ -125,8 +128,11 @@ test('in a reviewed game the Why panel shows what a blunder changed, and follows
   for (const san of MOVES.slice(0, 5)) beforeMove.move(san);
   agree(panel, 0, await expected(endOf(beforeMove.fen(), betterLine)), 'the better line');
   agree(panel, 1, await expected(endOf(beforeMove.fen(), playedLine)), 'the played line');
-  // What the move changed most comes first.
-  const changes = panel.rows.slice(0, -2).map((row) => Math.abs(Number(row[2]) - Number(row[1])));
+  // The material leads when the two lines end with other material; then what the move changed most.
+  const material = panel.rows.findIndex((row) => row[0] === 'Material');
+  const materialChanged = Math.abs(Number(panel.rows[material][2]) - Number(panel.rows[material][1])) >= 0.5;
+  assert.equal(material, materialChanged ? 0 : panel.rows.length - 2);
+  const changes = panel.rows.slice(0, -1).filter((row) => row[0] !== 'Material').map((row) => Math.abs(Number(row[2]) - Number(row[1])));
   for (let k = 1; k < changes.length; ++k) assert.ok(changes[k] <= changes[k - 1] + 0.011, `${changes}`);
 
   // Another position shown (the first): the board and the end of the review's line there.

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// From a reviewed game to its lesson, in the system's chromium as a person does it: the key
+// moments found with Previous and Next mistake, then each mistake set as a puzzle, answered
+// on the board (wrongly, then rightly), with Hint, Show solution and Skip.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { KASPAROV_TOPALOV, MINIATURE, PHONE, browserSession, button, drag, loadPgn, reviewGame } from './browser.mjs';
+
+const session = browserSession();
+
+const fen = (page) => page.getByLabel('FEN', { exact: true }).inputValue();
+const verdict = (page) => page.locator('#lesson-verdict');
+
+test('a lesson: a wrong answer, a right one checked by the engine, and the count to its end', async () => {
+  const page = await session.open();
+  await loadPgn(page, MINIATURE);
+  await page.getByLabel('Mistakes of').selectOption({ label: 'Black' });
+  await reviewGame(page);
+  await button(page, 'Learn from your mistakes').click();
+  await page.locator('#lesson-count').filter({ hasText: '1 of 1' }).waitFor();
+  assert.match(await page.locator('#lesson-task').textContent(), /Black played 3\.\.\. Nf6 here, a blunder\. Find a better move for Black\./);
+  assert.equal(await fen(page), 'r1bqkbnr/pppp1ppp/2n5/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR b KQkq - 3 3');
+  // 3...a6 lets the queen mate: wrong, and the position comes back.
+  await drag(page, 'a7', 'a6');
+  await verdict(page).filter({ hasText: /^a6 is not it: Qxf7# is the answer\. Try again\.$/ }).waitFor();
+  await page.waitForFunction(() => document.querySelector('#board g[data-square="a7"]') && !document.querySelector('#board g[data-square="a6"]'));
+  // 3...Qe7 defends f7: the engine checks it, and it is as good as the engine's move.
+  await drag(page, 'd8', 'e7');
+  await verdict(page).filter({ hasText: /^Right: Qe7 is as good as the engine's 3\.\.\. \S+\.$/ }).waitFor();
+  // The Why card says what the blunder cost, in words.
+  await page.locator('#why-summary').filter({ hasText: /3\.\.\. Nf6 allows mate in 1\./ }).waitFor();
+  assert.equal(await button(page, 'Finish').isVisible(), true);
+  await button(page, 'Finish').click();
+  await page.getByText('Lesson done: 1 of 1 found, 0 shown, 0 skipped.').waitFor();
+  assert.equal(await page.locator('#lesson').isHidden(), true);
+});
+
+// Kasparov – Topalov at depth 8: the review marks 25. Re7+ (the sacrifice it does not see
+// through) and 35... Kd1 as mistakes; the others are inaccuracies, which are no key moments.
+test('on a phone: the first mistake after a review, board, verdict and arrows on one screen, Next and Previous mistake, and a lesson with Hint, Show solution and Skip', async () => {
+  const page = await session.open({ viewport: PHONE });
+  await loadPgn(page, KASPAROV_TOPALOV);
+  await reviewGame(page);
+  const judgement = page.locator('#judgement');
+  await judgement.filter({ hasText: /^25\. Re7\+\? is a mistake/ }).waitFor();
+  for (const selector of ['#board', '#judgement', '#forward', '#next-mistake']) {
+    const box = await page.locator(selector).boundingBox();
+    assert.ok(box.y >= 0 && box.y + box.height <= PHONE.height, `${selector}: ${JSON.stringify(box)}`);
+  }
+  assert.equal(await button(page, 'Previous mistake').isDisabled(), true);
+  await button(page, 'Next mistake').click();
+  await judgement.filter({ hasText: /^35\.\.\. Kd1\? is a mistake/ }).waitFor();
+  assert.equal(await button(page, 'Next mistake').isDisabled(), true);
+  await button(page, 'Previous mistake').click();
+  await judgement.filter({ hasText: /^25\. Re7\+\?/ }).waitFor();
+  // Black's mistakes alone: none before 25. Re7+, and 35... Kd1 after it.
+  await page.getByLabel('Mistakes of').selectOption({ label: 'Black' });
+  assert.equal(await button(page, 'Previous mistake').isDisabled(), true);
+  await button(page, 'Next mistake').click();
+  await judgement.filter({ hasText: /^35\.\.\. Kd1\?/ }).waitFor();
+
+  await page.getByLabel('Mistakes of').selectOption({ label: 'Both' });
+  await button(page, 'Learn from your mistakes').click();
+  const count = page.locator('#lesson-count');
+  await count.filter({ hasText: '1 of 2' }).waitFor();
+  assert.match(await page.locator('#lesson-task').textContent(), /^White played 25\. Re7\+ here, a mistake\./);
+  await button(page, 'Hint').click();
+  await verdict(page).filter({ hasText: /^Hint: move the white (pawn|knight|bishop|rook|queen|king) on [a-h][1-8]\.$/ }).waitFor();
+  const before = await fen(page);
+  await button(page, 'Show solution').click();
+  await verdict(page).filter({ hasText: /^Better was 25\. \S+/ }).waitFor();
+  assert.equal(await fen(page), before, 'the game itself is not changed');
+  await button(page, 'Next').click();
+  await count.filter({ hasText: '2 of 2' }).waitFor();
+  assert.match(await page.locator('#lesson-task').textContent(), /^Black played 35\.\.\. Kd1 here/);
+  await button(page, 'Skip').click();
+  await page.getByText('Lesson done: 0 of 2 found, 1 shown, 1 skipped.').waitFor();
+  assert.equal(await page.locator('#lesson').isHidden(), true);
+});
