@@ -9,8 +9,14 @@ import { Chess, DEFAULT_POSITION, validateFen } from 'chess.js';
 const COLOUR_NAME = { w: 'White', b: 'Black' };
 const COORDINATES = /^([a-h][1-8])([a-h][1-8])([qrbn])?$/;
 
+// The comment that opens a line of the engine's in the PGN: the review's better lines are
+// written after it, and read back as the engine's, apart from the person's own side lines.
+export const ENGINE_LINE = 'Engine line';
+
 // A move of the tree. `move` is chess.js's verbose move (san, lan, from, to, color, after);
-// the first child is the line's continuation, the others are side lines.
+// the first child is the line's continuation, the others are side lines. `clock`: the mover's
+// time left after the move in seconds ([%clk]), or null; `engine`: a move of an engine's line
+// read back from an export, not one the players or the person chose.
 export class MoveNode {
   constructor(parent, move) {
     this.parent = parent;
@@ -19,6 +25,8 @@ export class MoveNode {
     this.ply = parent ? parent.ply + 1 : 0;
     this.comment = '';
     this.nags = [];
+    this.clock = null;
+    this.engine = false;
   }
 
   get fen() {
