@@ -5,6 +5,7 @@
 // a game: the engine's "position" line, moves in either notation, a position checked before
 // the engine sees it, and the end of the game in words.
 import { Chess, DEFAULT_POSITION, validateFen } from 'chess.js';
+import { timeControl, timeSpent } from './clocks.mjs';
 
 const COLOUR_NAME = { w: 'White', b: 'Black' };
 const COORDINATES = /^([a-h][1-8])([a-h][1-8])([qrbn])?$/;
@@ -209,6 +210,11 @@ export class Game {
   // The end of the game in words, with its result; null while the game goes on.
   get outcome() {
     return outcomeOf(this.chess);
+  }
+
+  // The seconds the move of `node` took by the players' clocks, or null (clocks.mjs).
+  timeSpent(node) {
+    return timeSpent(node, timeControl(this.headers.TimeControl));
   }
 
   // The result for the PGN: how the main line ends, else the one the game was loaded with.

@@ -43,6 +43,14 @@ export function describe({ headers }, index) {
   return `${index + 1}. ${[players, ...extras.filter(Boolean)].join(', ')}`;
 }
 
+// Whether a read game's players, event, site, round or date hold every word of `query`, in
+// any case and with or without accents; a date matches with dots, dashes or slashes.
+export function matches({ headers }, query) {
+  const fold = (text) => text.normalize('NFD').replace(/\p{M}/gu, '').toLowerCase().replace(/[-/]/g, '.');
+  const text = fold(['White', 'Black', 'Event', 'Site', 'Round', 'Date'].map((name) => headers[name] ?? '').join(' '));
+  return fold(query).split(/\s+/).filter(Boolean).every((word) => text.includes(word));
+}
+
 // A read game as a Game on the page: {game, notes} or {error}. The notes say what of the FEN
 // header was dropped (castling rights or an en-passant square the position cannot have).
 export function buildGame({ headers, moves }) {
