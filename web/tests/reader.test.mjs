@@ -11,7 +11,7 @@ import { test } from 'node:test';
 globalThis.PgnParser = createRequire(import.meta.url)('@mliebelt/pgn-parser');
 register(`data:text/javascript,${encodeURIComponent('export async function resolve(specifier, context, next) {'
   + ' return specifier.endsWith("/lib/pgn-parser/pgn-parser.js") ? { url: "data:text/javascript,", shortCircuit: true } : next(specifier, context); }')}`);
-const { readPgn, buildGame, matches } = await import('../page/pgn-reader.mjs');
+const { readPgn, buildGame } = await import('../page/pgn-reader.mjs');
 const { writePgn } = await import('../page/pgn-writer.mjs');
 const { timeSpent, timeControl } = await import('../page/clocks.mjs');
 
