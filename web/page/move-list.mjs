@@ -114,9 +114,7 @@ export class MoveList {
         if (fold.childElementCount === 1) fold.append(...lines.map((line) => this.line(line)));
       } else {
         for (const line of lines) this.opened.delete(line);
-        for (const button of fold.querySelectorAll('button.move')) {
-          for (const [node, known] of this.buttons) if (known === button) this.buttons.delete(node);
-        }
+        for (const [node, button] of this.buttons) if (fold.contains(button)) this.buttons.delete(node);
         fold.replaceChildren(summary);
       }
     };

@@ -23,6 +23,11 @@ bxc4 {[%clk 0:02:40]} 5. d3 {[%clk 0:02:00]} *`;
 const moveTimes = (page) => page.locator('#move-list .move-time').allTextContents();
 // The moves of the list without the review's marks, which come and go with its results.
 const unmarked = async (page) => (await listed(page)).map((name) => name.replace(/[?!]+$/, ''));
+// A fold opens or closes after the click: the list once it has `count` moves.
+async function listedOnce(page, count) {
+  await page.waitForFunction((count) => document.querySelectorAll('#move-list button').length === count, count);
+  return unmarked(page);
+}
 
 test('a game written loosely loads up to its move that is not legal, with the time each move took', async () => {
   const page = await session.open();
@@ -31,7 +36,7 @@ test('a game written loosely loads up to its move that is not legal, with the ti
   assert.deepEqual(await listed(page), ['1. e4', '1... e5', '2. Nf3', '2... Nc6', '3. Bc4', '3. Bb5', '3... a6', '3... Nf6', '4. O-O']);
   // From the clock before and after each move, plus the 2 s increment; the first from 3:00.
   assert.deepEqual(await moveTimes(page), ['0s', '0s', '5s', '7s', '9s', '8.5s', '40s']);
-  assert.match(await page.locator('#graph').getAttribute('aria-label'), /; the time of 7 moves$/);
+  await page.getByRole('img', { name: /^Evaluation graph: .*; the time of 7 moves$/ }).waitFor();
   // The export keeps the clocks as they were written.
   const exported = await page.getByLabel('PGN', { exact: true }).inputValue();
   assert.ok(exported.replace(/\s+/g, ' ').includes('3... Nf6 { [%clk 0:02:48.5] } 4. O-O { [%clk 0:02:12] } *'), exported);
@@ -51,8 +56,8 @@ test('the review\'s better lines come back from the export folded as the engine\
   assert.deepEqual(await unmarked(page), game);
   const fold = page.getByText('Engine line', { exact: true });
   await fold.click();
+  await page.waitForFunction((count) => document.querySelectorAll('#move-list button').length > count, game.length);
   const opened = await unmarked(page);
-  assert.ok(opened.length > game.length, opened.join(' '));
   const first = opened.find((name) => !game.includes(name));
   assert.match(first, /^3\.\.\. /);
   await page.getByRole('button', { name: first, exact: true }).click();
@@ -60,7 +65,7 @@ test('the review\'s better lines come back from the export folded as the engine\
   // Folded again: the list is the game's own moves.
   await page.keyboard.press('Home');
   await fold.click();
-  assert.deepEqual(await unmarked(page), game);
+  assert.deepEqual(await listedOnce(page, game.length), game);
 });
 
 test('a file of many games is chosen from a list that the search filters as one types', async () => {

@@ -135,6 +135,7 @@ test('the exported game carries an evaluation on every move, the NAGs and the be
   const names = async () => (await listed(page)).map((name) => name.split(' ')[1].replace(/[?!]+$/, ''));
   assert.deepEqual(await names(), MOVES);
   await page.getByText('Engine line', { exact: true }).click();
+  await page.waitForFunction((count) => document.querySelectorAll('#move-list button').length > count, MOVES.length);
   assert.deepEqual(await names(), [...MOVES.slice(0, 6), ...sideLine, MOVES[6]]);
 });
 
