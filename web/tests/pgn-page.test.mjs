@@ -37,6 +37,12 @@ test('a game written loosely loads up to its move that is not legal, with the ti
   // From the clock before and after each move, plus the 2 s increment; the first from 3:00.
   assert.deepEqual(await moveTimes(page), ['0s', '0s', '5s', '7s', '9s', '8.5s', '40s']);
   await page.getByRole('img', { name: /^Evaluation graph: .*; the time of 7 moves$/ }).waitFor();
+  // The bars leave the graph's caption and clicks to the positions: its right edge is the last.
+  await page.locator('#graph').scrollIntoViewIfNeeded();
+  const box = await page.locator('#graph .u-over').boundingBox();
+  await page.mouse.click(box.x + box.width - 2, box.y + box.height - 3);
+  assert.equal(await page.locator('#graph-caption').textContent(), '4. O-O: not reviewed');
+  assert.equal(await page.locator('#move-list [aria-current]').getAttribute('aria-label'), '4. O-O');
   // The export keeps the clocks as they were written.
   const exported = await page.getByLabel('PGN', { exact: true }).inputValue();
   assert.ok(exported.replace(/\s+/g, ' ').includes('3... Nf6 { [%clk 0:02:48.5] } 4. O-O { [%clk 0:02:12] } *'), exported);
