@@ -4,18 +4,21 @@
 // the position shown as a vertical line, the judged moves as coloured dots. Pointing at the
 // graph names the position under the pointer; a click goes to it. uPlot is fetched after the
 // page has started (the board and the engine come first); until then the graph is empty.
+// Where the game has clocks, the time each move took stands as thin bars on a scale of their
+// own (the longest move reaches two fifths of the height), under the evaluation's line.
 
 const HEIGHT = 110;
 // The drawing's range reaches a little past 0 and 100, so that a dot at the edge shows whole.
 const RANGE = [-4, 104];
 const COLOURS = { inaccuracy: '#d6a100', mistake: '#e06c00', blunder: '#d0201a' };
+const TIME_COLOUR = 'rgba(47, 111, 208, 0.55)';
 
 export class EvalGraph {
   // onSelect(ply): a click on the graph; caption: the element that names the position pointed at.
   constructor(element, caption, onSelect) {
     this.element = element;
     this.caption = caption;
-    this.points = [];  // [{value: Win% or null, text, mark}] by ply
+    this.points = [];  // [{value: Win% or null, text, mark, seconds}] by ply
     this.shown = 0;
     this.plot = null;
     import('../lib/uplot/uPlot.esm.js').then(({ default: uPlot }) => this.build(uPlot, onSelect));
@@ -27,19 +30,24 @@ export class EvalGraph {
       width: Math.max(200, element.clientWidth),
       height: HEIGHT,
       legend: { show: false },
-      scales: { x: { time: false }, y: { range: RANGE } },
+      scales: {
+        x: { time: false },
+        y: { range: RANGE },
+        time: { range: (plot, min, max) => [0, Math.max(1, max) * 2.5] },
+      },
       axes: [{ show: false }, { show: false }],
       cursor: { drag: { x: false, y: false }, points: { size: 7 } },
       series: [
         {},
         { stroke: '#7a5230', width: 1.5, fill: 'rgba(255, 255, 255, 0.85)', fillTo: RANGE[0], spanGaps: false, points: { show: false } },
+        { label: 'Time', scale: 'time', stroke: TIME_COLOUR, fill: TIME_COLOUR, width: 0, paths: uPlot.paths.bars({ size: [0.5, 6] }), points: { show: false } },
       ],
       hooks: {
         drawClear: [(plot) => this.background(plot)],
         draw: [(plot) => this.marks(plot)],
         setCursor: [(plot) => this.name(plot.cursor.idx)],
       },
-    }, [[0], [null]], element);
+    }, [[0], [null], [null]], element);
     this.show(this.points, this.shown);
     this.plot.over.addEventListener('click', () => {
       const ply = this.plot.cursor.idx;
@@ -59,8 +67,11 @@ export class EvalGraph {
     this.shown = shown;
     if (!this.plot) return;
     const xs = points.map((_, ply) => ply);
-    this.plot.setData([xs.length ? xs : [0], xs.length ? points.map((point) => point.value) : [null]]);
-    this.element.setAttribute('aria-label', `Evaluation graph: ${points.filter((p) => p.value !== null).length} of ${points.length} positions evaluated`);
+    const times = points.map((point) => point.seconds ?? null);
+    this.plot.setData([xs.length ? xs : [0], xs.length ? points.map((point) => point.value) : [null], xs.length ? times : [null]]);
+    const timed = times.filter((seconds) => seconds !== null).length;
+    this.element.setAttribute('aria-label', `Evaluation graph: ${points.filter((p) => p.value !== null).length} of ${points.length} positions evaluated`
+      + (timed ? `; the time of ${timed} moves` : ''));
     this.name(null);
   }
 

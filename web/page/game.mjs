@@ -5,12 +5,19 @@
 // a game: the engine's "position" line, moves in either notation, a position checked before
 // the engine sees it, and the end of the game in words.
 import { Chess, DEFAULT_POSITION, validateFen } from 'chess.js';
+import { timeControl, timeSpent } from './clocks.mjs';
 
 const COLOUR_NAME = { w: 'White', b: 'Black' };
 const COORDINATES = /^([a-h][1-8])([a-h][1-8])([qrbn])?$/;
 
+// The comment that opens a line of the engine's in the PGN: the review's better lines are
+// written after it, and read back as the engine's, apart from the person's own side lines.
+export const ENGINE_LINE = 'Engine line';
+
 // A move of the tree. `move` is chess.js's verbose move (san, lan, from, to, color, after);
-// the first child is the line's continuation, the others are side lines.
+// the first child is the line's continuation, the others are side lines. `clock`: the mover's
+// time left after the move in seconds ([%clk]), or null; `engine`: a move of an engine's line
+// read back from an export, not one the players or the person chose.
 export class MoveNode {
   constructor(parent, move) {
     this.parent = parent;
@@ -19,6 +26,8 @@ export class MoveNode {
     this.ply = parent ? parent.ply + 1 : 0;
     this.comment = '';
     this.nags = [];
+    this.clock = null;
+    this.engine = false;
   }
 
   get fen() {
@@ -201,6 +210,11 @@ export class Game {
   // The end of the game in words, with its result; null while the game goes on.
   get outcome() {
     return outcomeOf(this.chess);
+  }
+
+  // The seconds the move of `node` took by the players' clocks, or null (clocks.mjs).
+  timeSpent(node) {
+    return timeSpent(node, timeControl(this.headers.TimeControl));
   }
 
   // The result for the PGN: how the main line ends, else the one the game was loaded with.

@@ -2,7 +2,11 @@
 // The game's moves as players know the list from the big free sites: the main line in
 // numbered rows of White's and Black's move, each side line below the move it replaces, in
 // the flow of its own moves (its own side lines in brackets). Every move is a button named
-// in full ("5... Bxd1??", with the review's mark); the move shown is highlighted.
+// in full ("5... Bxd1??", with the review's mark); the move shown is highlighted. The time a
+// move took, where the game has clocks, stands small beside it. The engine's lines read back
+// from an export are folded apart under the move they replace, and their moves are made only
+// when a person opens them, so that the game's own moves are the list.
+import { durationText } from './clocks.mjs';
 
 export class MoveList {
   // onSelect(node): a move was clicked.
@@ -10,6 +14,7 @@ export class MoveList {
     this.element = element;
     this.onSelect = onSelect;
     this.buttons = new Map();
+    this.opened = new WeakSet();  // the first moves of the engine's lines a person opened
   }
 
   // marks: Map from main-line node to its mark ({sign, name}) or nothing; book: the main
@@ -17,6 +22,7 @@ export class MoveList {
   show(game, marks = new Map(), book = new Set()) {
     this.marks = marks;
     this.book = book;
+    this.game = game;
     this.buttons = new Map();
     const list = document.createElement('div');
     list.className = 'moves';
@@ -35,7 +41,9 @@ export class MoveList {
         row = null;
         const block = document.createElement('div');
         block.className = 'side-lines';
-        for (const side of sides) block.append(this.line(side));
+        for (const side of sides.filter((side) => !side.engine)) block.append(this.line(side));
+        const engine = sides.filter((side) => side.engine);
+        if (engine.length) block.append(this.engineLines(engine));
         list.append(block);
       } else if (!white) {
         row = null;
@@ -76,15 +84,43 @@ export class MoveList {
       line.append(this.button(node, true));
       numbered = false;
       if (node !== start && node.parent.children[0] === node && node.parent.children.length > 1) {
-        for (const side of node.parent.children.slice(1)) {
+        const sides = node.parent.children.slice(1);
+        for (const side of sides.filter((side) => !side.engine || start.engine)) {
           const nested = this.line(side);
           nested.className = 'nested-line';
           line.append(nested);
-          numbered = true;
         }
+        const engine = sides.filter((side) => side.engine && !start.engine);
+        if (engine.length) line.append(this.engineLines(engine));
+        numbered = true;
       }
     }
     return line;
+  }
+
+  // The engine's lines that replace one move, folded under "Engine line": open while a person
+  // keeps them open, or while the position shown is on one of them.
+  engineLines(lines) {
+    const fold = document.createElement('details');
+    fold.className = 'engine-lines';
+    const summary = document.createElement('summary');
+    summary.textContent = lines.length > 1 ? `Engine lines (${lines.length})` : 'Engine line';
+    fold.append(summary);
+    const path = this.game.current.path;
+    fold.open = lines.some((line) => this.opened.has(line) || path.includes(line));
+    const fill = () => {
+      if (fold.open) {
+        for (const line of lines) this.opened.add(line);
+        if (fold.childElementCount === 1) fold.append(...lines.map((line) => this.line(line)));
+      } else {
+        for (const line of lines) this.opened.delete(line);
+        for (const [node, button] of this.buttons) if (fold.contains(button)) this.buttons.delete(node);
+        fold.replaceChildren(summary);
+      }
+    };
+    fold.addEventListener('toggle', fill);
+    if (fold.open) fill();
+    return fold;
   }
 
   button(node, side) {
@@ -95,6 +131,14 @@ export class MoveList {
     if (this.book.has(node)) button.title = 'Book move';
     button.tabIndex = -1;
     button.textContent = node.move.san + (mark ? mark.sign : '');
+    const seconds = this.game.timeSpent(node);
+    if (seconds != null) {
+      const time = document.createElement('small');
+      time.className = 'move-time';
+      time.textContent = durationText(seconds);
+      time.title = 'Time the move took';
+      button.append(' ', time);
+    }
     button.setAttribute('aria-label', `${node.number} ${node.move.san}${mark ? mark.sign : ''}`);
     button.addEventListener('click', () => this.onSelect(node));
     this.buttons.set(node, button);

@@ -329,7 +329,7 @@ function showReview() {
     const white = result ? whiteView(result, turn) : null;
     const entry = ply > 0 ? judged.moves[ply - 1] : null;
     const name = ply === 0 ? 'Start' : `${node.number} ${node.move.san}${entry?.mark ? entry.mark.sign : ''}`;
-    return { value: white ? winPercent(white) : null, text: `${name}: ${white ? scoreText(white) : 'not reviewed'}`, mark: entry?.mark?.name };
+    return { value: white ? winPercent(white) : null, text: `${name}: ${white ? scoreText(white) : 'not reviewed'}`, mark: entry?.mark?.name, seconds: ply > 0 ? game.timeSpent(node) : null };
   });
   graph.show(points, game.current.isMainline ? game.current.ply : null);
   // Until a position has a score there is nothing to draw, nor any key moment to go to.
@@ -595,7 +595,9 @@ function takeGame(read, buildGame) {
   mode = 'study';
   game = built.game;
   pgnEdited = false;
-  say(built.notes.join(' '), $('pgn-message'), true);
+  // The box closes: what the reader has to say about the game goes under the board.
+  say('', $('pgn-message'));
+  say(built.notes.join(' '), $('notice'), true);
   $('game-choice').hidden = true;
   openLoadBox(false);
   window.scrollTo({ top: 0 });
@@ -605,10 +607,11 @@ function takeGame(read, buildGame) {
   return true;
 }
 
-// Loads the PGN text: one game at once, a file of many after the person chooses one. A text
-// that cannot be read leaves the board as it was.
+// Loads the PGN text: one game at once, a file of many after the person chooses one, from a
+// list that a search box filters as they type. A text that cannot be read leaves the board as
+// it was.
 async function loadText(text) {
-  const { readPgn, buildGame, describe } = await reader();
+  const { readPgn, buildGame, describe, matches } = await reader();
   const read = readPgn(text);
   if (read.error) {
     say(read.error, $('pgn-message'));
@@ -635,6 +638,17 @@ async function loadText(text) {
     item.append(button);
     return item;
   }));
+  const search = $('game-search');
+  search.value = '';
+  search.oninput = () => {
+    let shown = 0;
+    [...list.children].forEach((item, index) => {
+      item.hidden = !matches(chosenGames[index], search.value);
+      if (!item.hidden) shown += 1;
+    });
+    $('game-search-none').hidden = shown > 0;
+  };
+  $('game-search-none').hidden = true;
   say('', $('pgn-message'));
   $('game-choice-title').textContent = `This text holds ${chosenGames.length} games. Choose one:`;
   $('game-choice').hidden = false;

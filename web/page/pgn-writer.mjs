@@ -2,12 +2,16 @@
 // The game as PGN text, with its side lines and, once reviewed, what the review found: each
 // main-line move's evaluation in its comment ({ [%eval 0.17] }, White's side, pawns; mates as
 // #N in moves), the NAG of a judged move ($6, $2, $4), the engine's better line as a side
-// line after it, and headers of its own (each side's accuracy, the opening). chess.js writes no side lines or NAGs, so the text is laid out here, as the
+// line after it, opened by the comment { Engine line } so that a reader (this page's too) can
+// tell it from the players' side lines, and headers of its own (each side's accuracy, the
+// opening). The players' clocks are written back as they were read ([%clk 0:02:59]).
+// chess.js writes no side lines or NAGs, so the text is laid out here, as the
 // PGN standard lays it: a number before each White move and before a Black move that follows
 // a comment or a side line, lines of at most 79 characters.
 import { DEFAULT_POSITION } from 'chess.js';
-import { sanMoves } from './game.mjs';
+import { ENGINE_LINE, sanMoves } from './game.mjs';
 import { evalText } from './judgement.mjs';
+import { clockText } from './clocks.mjs';
 
 const ROSTER = ['Event', 'Site', 'Date', 'Round', 'White', 'Black', 'Result'];
 const WIDTH = 79;
@@ -39,16 +43,20 @@ function line(node, judged) {
     atoms.push(number + node.move.san);
     const nags = entry?.mark ? [entry.mark.nag] : node.nags;
     for (const nag of nags) atoms.push(`$${nag}`);
-    const comment = [entry?.white ? `[%eval ${evalText(entry.white)}]` : '', node.comment].filter(Boolean).join(' ');
+    const comment = [
+      entry?.white ? `[%eval ${evalText(entry.white)}]` : '',
+      node.clock != null ? `[%clk ${clockText(node.clock)}]` : '',
+      node.comment,
+    ].filter(Boolean).join(' ');
     if (comment) atoms.push(`{ ${comment.replace(/}/g, ')')} }`);
     numbered = comment !== '';
     const parent = node.parent;
     if (parent.children[0] !== node) continue;
-    const variations = parent.children.slice(1).map((child) => line(child, null));
+    const variations = parent.children.slice(1).map((child) => [...(child.engine ? [`{ ${ENGINE_LINE} }`] : []), ...line(child, null)]);
     const better = entry?.better?.pv;
     if (better && !parent.children.some((child) => child.move.lan === better[0])) {
-      variations.unshift(sanMoves(parent.fen, better).map(({ number, white, san }, k) =>
-        (white ? `${number}. ${san}` : k === 0 ? `${number}... ${san}` : san)));
+      variations.unshift([`{ ${ENGINE_LINE} }`, ...sanMoves(parent.fen, better).map(({ number, white, san }, k) =>
+        (white ? `${number}. ${san}` : k === 0 ? `${number}... ${san}` : san))]);
     }
     for (const variation of variations) {
       variation[0] = `(${variation[0]}`;

@@ -128,12 +128,15 @@ test('the exported game carries an evaluation on every move, the NAGs and the be
   assert.equal(blunder.variations.length, 1);
   assert.ok(read.moves.every((move) => move.commentDiag?.eval !== undefined));
 
-  // Loaded back into the page: the same main line, the better line as a side line.
+  // Loaded back into the page: the same main line, the better line folded as the engine's.
   await loadPgn(page, exported);
   await page.getByText('White to move.').waitFor();
   const sideLine = blunder.variations[0].map((move) => move.notation.notation);
-  const names = (await listed(page)).map((name) => name.split(' ')[1].replace(/[?!]+$/, ''));
-  assert.deepEqual(names, [...MOVES.slice(0, 6), ...sideLine, MOVES[6]]);
+  const names = async () => (await listed(page)).map((name) => name.split(' ')[1].replace(/[?!]+$/, ''));
+  assert.deepEqual(await names(), MOVES);
+  await page.getByText('Engine line', { exact: true }).click();
+  await page.waitForFunction((count) => document.querySelectorAll('#move-list button').length > count, MOVES.length);
+  assert.deepEqual(await names(), [...MOVES.slice(0, 6), ...sideLine, MOVES[6]]);
 });
 
 test('Load: a file of several games offers a choice, a set-up position loads from it, a malformed PGN is located and changes nothing', async () => {
@@ -161,22 +164,26 @@ test('Load: a file of several games offers a choice, a set-up position loads fro
   await page.dispatchEvent('#board', 'drop', { dataTransfer: transfer });
   await page.waitForFunction((start) => document.getElementById('fen').value === start, start);
   assert.deepEqual(await listed(page), ['1. Ra8#']);
-  assert.equal(await page.locator('#pgn-message').textContent(),
+  // The load box has closed: the note is under the board.
+  assert.equal(await page.locator('#notice').textContent(),
     "The game's FEN header: Castling Q, k dropped: the white king is not on e1; no black rook on h8.");
   await page.keyboard.press('End');
   await page.getByText('Checkmate: White wins.').waitFor();
 
-  // A move the parser cannot read, and one that is not legal: where, and nothing changes.
+  // A move the parser cannot read: where, and nothing changes.
   const shown = await fen();
   for (const [text, message] of [
     ['1. e4 e5 2. Nf9 Nc6', 'The PGN could not be read at move 2: “Nf9” (line 1, column 13). Nothing was loaded.'],
-    ['[Event "x"]\n\n1. e4 e5 2. Nf3 Nc6 3. Ke3 Nf6', 'The PGN has a move that is not legal: 3. Ke3. Nothing was loaded.'],
   ]) {
     await loadPgn(page, text);
     await page.getByText(message, { exact: true }).waitFor();
     assert.equal(await fen(), shown);
     assert.deepEqual(await listed(page), ['1. Ra8#']);
   }
+  // One that is not legal: the game up to it, and the move named.
+  await loadPgn(page, '[Event "x"]\n\n1. e4 e5 2. Nf3 Nc6 3. Ke3 Nf6');
+  await page.getByText('Loaded up to move 3: 3. Ke3 is not legal here.', { exact: true }).waitFor();
+  assert.deepEqual(await listed(page), ['1. e4', '1... e5', '2. Nf3', '2... Nc6']);
 });
 
 test('the arrow keys, Home and End, a click on the graph and Flip move the shown position and the board', async () => {
