@@ -11,6 +11,7 @@
 // whole at the start, and "games" (the PGN and the results) read when a game is opened.
 import { DEPTHS, ReviewStore } from './review.mjs';
 import { writePgn } from './pgn-writer.mjs';
+import { readGame } from './saved-game.mjs';
 
 const DB_NAME = 'orvex-library';
 const VERSION = 1;
@@ -187,14 +188,11 @@ export class Library {
       await this.queue;
       const kept = await request(this.db.transaction('games').objectStore('games').get(id));
       if (!kept) return null;
-      const { readPgn, buildGame } = await import('./pgn-reader.mjs');
-      const read = readPgn(kept.pgn);
-      if (read.error) return null;
-      const built = buildGame(read.games[0]);
-      if (built.error) return null;
+      const { game } = await readGame(kept.pgn);
+      if (!game) return null;
       this.restore(kept.results, store);
-      this.ids.set(built.game, id);
-      return { game: built.game, mode: kept.mode === 'play' ? 'play' : 'study', human: kept.human === 'b' ? 'b' : 'w', id };
+      this.ids.set(game, id);
+      return { game, mode: kept.mode === 'play' ? 'play' : 'study', human: kept.human === 'b' ? 'b' : 'w', id };
     } catch {
       return null;
     }

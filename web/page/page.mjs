@@ -20,7 +20,7 @@ import { DEPTHS, ReviewStore, Reviewer, poolSize } from './review.mjs';
 import { judge, whiteView, winPercent, scoreText } from './judgement.mjs';
 import { parseInfo } from './info-line.mjs';
 import { writePgn } from './pgn-writer.mjs';
-import { saveGame, loadGame } from './saved-game.mjs';
+import { saveGame, loadGame, readGame } from './saved-game.mjs';
 import { WhyPanel } from './why-panel.mjs';
 import { bookMoves, loadOpenings, openingAt } from './openings.mjs';
 import { Library } from './library.mjs';
@@ -749,18 +749,26 @@ async function openKept(id) {
   }
 }
 
-// A link made by Share: its game takes the board (the one there stays in My games).
-async function openLink() {
+// A link made by Share: its game takes the board (the one there stays in My games). At the
+// start, before the engine runs, the game is simply put on the board.
+async function openLink(starting = false) {
   const link = await readLink();
   forgetLink();
   if (link?.error) say(link.error, $('pgn-message'));
-  else if (link && library.mayDrop(game)) await loadText(link.pgn);
+  if (!link?.pgn || !library.mayDrop(game)) return;
+  if (!starting) {
+    await loadText(link.pgn);
+    return;
+  }
+  const read = await readGame(link.pgn);
+  if (read.error) say(read.error, $('pgn-message'));
+  else ({ game, mode } = { game: read.game, mode: 'study' });
 }
 
 $('share').addEventListener('click', async () => {
   offerLink(await shareLink(writePgn(game)), { box: $('share-link'), message: $('share-message') });
 });
-window.addEventListener('hashchange', openLink);
+window.addEventListener('hashchange', () => openLink());
 
 // The game of the last visit, as it was left; one kept before My games goes into it now.
 const [saved] = await Promise.all([loadGame(), library.open()]);
@@ -772,7 +780,7 @@ if (saved) {
     library.resume(game, saved.id, { mode, human, store });
   }
 }
-await openLink();
+await openLink(true);
 save();
 showReview();
 

@@ -24,12 +24,8 @@ export async function loadGame(storage = globalThis.localStorage) {
   try {
     const saved = JSON.parse(storage?.getItem(STORAGE_KEY) ?? 'null');
     if (!saved) return null;
-    const { readPgn, buildGame } = await import('./pgn-reader.mjs');
-    const read = readPgn(saved.pgn);
-    if (read.error) return null;
-    const built = buildGame(read.games[0]);
-    if (built.error) return null;
-    const game = built.game;
+    const { game } = await readGame(saved.pgn);
+    if (!game) return null;
     let node = game.start;
     for (const index of saved.path) node = node.children[index] ?? node;
     game.goTo(node);
@@ -37,4 +33,12 @@ export async function loadGame(storage = globalThis.localStorage) {
   } catch {
     return null;
   }
+}
+
+// The one game of a PGN text: {game} or {error}.
+export async function readGame(pgn) {
+  const { readPgn, buildGame } = await import('./pgn-reader.mjs');
+  const read = readPgn(pgn);
+  if (read.error) return read;
+  return buildGame(read.games[0]);
 }

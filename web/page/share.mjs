@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Share: a link to the page that carries the game itself in its fragment (#pgn=...), the PGN
 // compressed (deflate) and written in base64url. The fragment never leaves the browser: the
-// server is asked for the page only. A game of 80 moves takes about 600 characters.
+// server is asked for the page only. A game of 80 moves a side takes about 800 characters.
 const PREFIX = '#pgn=';
 
 async function squeeze(bytes, stream) {

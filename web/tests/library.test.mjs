@@ -167,10 +167,29 @@ test('Share copies a short link that loads the same game in another browser, whi
   assert.equal(await page.evaluate(() => navigator.clipboard.readText()), link);
   assert.ok(link.startsWith(`${session.url}#pgn=`) && link.length < 2000, `${link.length} characters`);
 
-  const other = await session.open();
-  await other.goto('about:blank');
+  // The link pasted into the address bar of a page already open, after a New game.
+  await button(page, 'New game').click();
+  await page.getByText(/^Your move/).waitFor();
+  await page.goto(link);
+  await button(page, '1. e4').waitFor();
+  assert.deepEqual(await sans(page), moves);
+
+  // Another browser, whose first visit is the link.
+  const context = await session.browser.newContext();
+  const other = await context.newPage();
+  const problems = [];
+  other.on('pageerror', (error) => problems.push(error.message));
+  try {
+    await sharedLinkOpened(other, link, chess, moves);
+  } finally {
+    await context.close();
+  }
+  assert.deepEqual(problems, []);
+});
+
+async function sharedLinkOpened(other, link, chess, moves) {
   await other.goto(link);
-  await other.getByText(/to move\.$/).waitFor();
+  await other.getByText(/to move\.$/).waitFor({ timeout: 30000 });
   assert.deepEqual(await sans(other), moves);
   await kept(other, 'Garry Kasparov – Veselin Topalov').waitFor();
   // The address drops the game: a reload shows the game as it is now, not the link's again.
@@ -184,4 +203,4 @@ test('Share copies a short link that loads the same game in another browser, whi
   await other.goto(link.slice(0, -12));
   await other.getByText('The link’s game could not be read: it may have been cut short when it was copied.').waitFor();
   assert.equal((await sans(other)).length, moves.length + 1);
-});
+}
