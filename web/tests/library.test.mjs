@@ -96,6 +96,23 @@ test('a game against the engine is kept as it goes: New game asks nothing, and t
   assert.deepEqual(asked, []);
 });
 
+test('the game a page before My games kept on the board goes into My games at the first start, once', async () => {
+  // What such a page left in the browser's storage: a game against the engine, White's turn.
+  const old = { pgn: '[White "Player"]\n[Black "Orvex"]\n[Date "2025.03.01"]\n\n1. e4 e5 *\n', path: [0, 0], mode: 'play', human: 'w' };
+  const page = await session.open({
+    prepare: (page) => page.addInitScript((kept) => {
+      if (!sessionStorage.getItem('visited')) localStorage.setItem('orvex-game', kept);
+      sessionStorage.setItem('visited', 'yes');
+    }, JSON.stringify(old)),
+  });
+  const item = kept(page, 'Player – Orvex');
+  await item.getByText('* · 2025.03.01 · 1 move · on the board').waitFor();
+  assert.deepEqual(await sans(page), ['e4', 'e5']);
+  await reload(page, /^Your move/);
+  await item.getByText('* · 2025.03.01 · 1 move · on the board').waitFor();
+  assert.equal(await page.getByRole('list', { name: 'My games' }).getByRole('listitem').count(), 1);
+});
+
 test('a reviewed game opens again with its marks and accuracy, without a new search, even once the review\'s own store has let its results go', async () => {
   const page = await session.open();
   await loadPgn(page, DATED);
