@@ -105,8 +105,9 @@ export class Library {
     return claimed;
   }
 
-  state(game, mode, human, store) {
-    const pgn = writePgn(game);
+  // `pgn`: the game as writePgn writes it, when the caller has it already (it replays the
+  // main line for the result: some 50 ms for a long game).
+  state(game, mode, human, store, pgn = writePgn(game)) {
     const results = knownResults(game, store);
     return { pgn, results, signature: `${mode}${human}${results.length}\n${pgn}` };
   }
@@ -119,15 +120,16 @@ export class Library {
   }
 
   // Keeps the game as it stands, if it has moves. accuracy(depth): {w, b} at that depth, asked
-  // only when something changed, at `depth` (the review's depth now) and else at the others.
-  keep(game, { mode, human, store, depth, accuracy, loaded = false }) {
+  // only when something changed, at `depth` (the review's depth now) and else at the others;
+  // `pgn`: writePgn(game), passed by a caller that has it already.
+  keep(game, { mode, human, store, depth, accuracy, loaded = false, pgn: given = null }) {
     const id = game.start.children.length ? this.claim(game, { loaded }) : null;
     if (this.current !== id) {
       this.current = id;
       this.onChange();
     }
     if (!id) return;
-    const { pgn, results, signature } = this.state(game, mode, human, store);
+    const { pgn, results, signature } = this.state(game, mode, human, store, given ?? undefined);
     if (this.written.get(id) === signature) return;
     this.written.set(id, signature);
     const { White = '?', Black = '?', Date: date = '', Event = '' } = game.headers;
@@ -138,7 +140,7 @@ export class Library {
       black: Black,
       date: date.startsWith('?') ? '' : date,
       event: Event.startsWith('?') ? '' : Event,
-      result: game.result,
+      result: /^\[Result "(.*)"\]$/m.exec(pgn)?.[1] ?? '*',  // game.result would replay the game
       moves: game.mainline.length,
       accuracy: this.accuracy(depth, accuracy),
       saved: Date.now(),

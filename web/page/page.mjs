@@ -292,8 +292,9 @@ function save() {
     const { summary } = judge(kept.start, kept.mainline, (node) => store.get(ReviewStore.key(kept, node, depth)), book);
     return { w: summary.w.accuracy, b: summary.b.accuracy };
   };
-  library.keep(game, { mode, human, store, depth: reviewDepth(), accuracy, loaded: mode === 'study' });
-  saveGame(game, { mode, human, id: library.idOf(game) });
+  const pgn = writePgn(game);
+  library.keep(game, { mode, human, store, depth: reviewDepth(), accuracy, loaded: mode === 'study', pgn });
+  saveGame(game, { mode, human, id: library.idOf(game), pgn });
 }
 
 // A person's move from the board or the Move box; false when it is not legal now.

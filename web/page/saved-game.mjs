@@ -8,11 +8,12 @@ import { writePgn } from './pgn-writer.mjs';
 
 const STORAGE_KEY = 'orvex-game';
 
-export function saveGame(game, { mode, human, id = null }, storage = globalThis.localStorage) {
+// `pgn`: writePgn(game), if the caller has it already.
+export function saveGame(game, { mode, human, id = null, pgn = writePgn(game) }, storage = globalThis.localStorage) {
   // The way to the position shown: which child at each step.
   const path = game.current.path.map((node) => node.parent.children.indexOf(node));
   try {
-    storage?.setItem(STORAGE_KEY, JSON.stringify({ pgn: writePgn(game), path, mode, human, id }));
+    storage?.setItem(STORAGE_KEY, JSON.stringify({ pgn, path, mode, human, id }));
   } catch {
     // The storage is full or refused: the game is not kept.
   }
