@@ -37,17 +37,23 @@ export function fingerprint(game) {
   return [White, Black, date, game.startFen, game.mainline.map((node) => node.move.lan).join(' ')].join('|');
 }
 
-// The review's results known for the game's main line, at every depth: [[key, result]].
+// The review's results known for the game's main line, at every depth ([[key, result]]), and
+// the depths at which every position has its result.
 export function knownResults(game, store) {
   const results = [];
+  const reviewed = new Set();
+  const positions = [game.start, ...game.mainline];
   for (const depth of DEPTHS) {
-    for (const node of [game.start, ...game.mainline]) {
+    let known = 0;
+    for (const node of positions) {
       const key = ReviewStore.key(game, node, depth);
       const result = store.get(key);
       if (result) results.push([key, result]);
+      if (result) ++known;
     }
+    if (known === positions.length) reviewed.add(depth);
   }
-  return results;
+  return { results, reviewed };
 }
 
 export class Library {
@@ -108,8 +114,8 @@ export class Library {
   // `pgn`: the game as writePgn writes it, when the caller has it already (it replays the
   // main line for the result: some 50 ms for a long game).
   state(game, mode, human, store, pgn = writePgn(game)) {
-    const results = knownResults(game, store);
-    return { pgn, results, signature: `${mode}${human}${results.length}\n${pgn}` };
+    const { results, reviewed } = knownResults(game, store);
+    return { pgn, results, reviewed, signature: `${mode}${human}${results.length}\n${pgn}` };
   }
 
   // The game on the board at the start, with the id it was saved with. A game deleted from My
@@ -129,7 +135,7 @@ export class Library {
       this.onChange();
     }
     if (!id) return;
-    const { pgn, results, signature } = this.state(game, mode, human, store, given ?? undefined);
+    const { pgn, results, reviewed, signature } = this.state(game, mode, human, store, given ?? undefined);
     if (this.written.get(id) === signature) return;
     this.written.set(id, signature);
     const { White = '?', Black = '?', Date: date = '', Event = '' } = game.headers;
@@ -142,7 +148,7 @@ export class Library {
       event: Event.startsWith('?') ? '' : Event,
       result: /^\[Result "(.*)"\]$/m.exec(pgn)?.[1] ?? '*',  // game.result would replay the game
       moves: game.mainline.length,
-      accuracy: this.accuracy(depth, accuracy),
+      accuracy: this.accuracy(depth, accuracy, reviewed),
       saved: Date.now(),
       created: this.cards.get(id)?.created ?? Date.now(),
     };
@@ -156,8 +162,11 @@ export class Library {
     }, id);
   }
 
-  accuracy(depth, figure) {
+  // Each side's accuracy at the review's depth, else at the deepest other, of those where the
+  // whole main line was reviewed (a position another game shares is no review of this one).
+  accuracy(depth, figure, reviewed) {
     for (const at of [depth, ...[...DEPTHS].reverse().filter((other) => other !== depth)]) {
+      if (!reviewed.has(at)) continue;
       const { w, b } = figure(at);
       if (w != null || b != null) return { w, b, depth: at };
     }

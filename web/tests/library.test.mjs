@@ -123,6 +123,10 @@ test('a reviewed game opens again with its marks and accuracy, without a new sea
 
   await button(page, 'New game').click();
   await page.getByText(/^Your move/).waitFor();
+  // A game that shares its first positions with the reviewed one is not reviewed for that.
+  await enterMove(page, 'e4');
+  await page.getByText('Your move (White).').waitFor();
+  await kept(page, 'Player – ').getByText('Not reviewed').waitFor();
   // The review's store keeps the latest results of all games only: here it has lost them all.
   await page.evaluate(() => localStorage.removeItem('orvex-review-results-3'));
   await reload(page, /^Your move/);
