@@ -29,7 +29,14 @@ export class LibraryPanel {
   show(cards, currentId, failing) {
     this.fields.empty.hidden = cards.length > 0;
     this.fields.refused.hidden = !failing;
+    // The list is drawn anew: a button that had the focus keeps it (or, its game deleted,
+    // the first button of the list takes it), so that the keyboard does not fall to the page.
+    const focused = document.activeElement;
+    const had = this.fields.list.contains(focused) ? focused.dataset : null;
     this.fields.list.replaceChildren(...cards.map((card) => this.item(card, card.id === currentId)));
+    if (!had) return;
+    const buttons = [...this.fields.list.querySelectorAll('button')];
+    (buttons.find((button) => button.dataset.id === had.id && button.dataset.action === had.action) ?? buttons[0])?.focus();
   }
 
   item(card, current) {
@@ -53,6 +60,7 @@ export class LibraryPanel {
       const button = document.createElement('button');
       button.type = 'button';
       button.textContent = label;
+      Object.assign(button.dataset, { id: card.id, action });
       if (quiet) button.className = 'quiet';
       // The visible word first, then which game: "Open Anna – Boris, 2024.01.20".
       button.setAttribute('aria-label', `${label} ${name}, ${date}`);

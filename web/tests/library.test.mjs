@@ -54,6 +54,9 @@ test('a loaded game is kept with its players, date and result, survives a reload
   await item.getByRole('button', { name: 'Open Anna – Boris, 2024.01.20' }).click();
   await page.getByText('White to move.').waitFor();
   assert.deepEqual(await sans(page), MOVES);
+  // The list drawn anew keeps the keyboard's place.
+  await item.getByText('1-0 · 2024.01.20 · 4 moves · Club game · on the board').waitFor();
+  assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')), 'Open Anna – Boris, 2024.01.20');
 
   await loadPgn(page, DATED);
   await page.getByText('White to move.').waitFor();
