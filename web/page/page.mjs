@@ -20,13 +20,16 @@ import { DEPTHS, ReviewStore, Reviewer, poolSize } from './review.mjs';
 import { judge, whiteView, winPercent, scoreText } from './judgement.mjs';
 import { parseInfo } from './info-line.mjs';
 import { writePgn } from './pgn-writer.mjs';
-import { saveGame, loadGame } from './saved-game.mjs';
+import { saveGame, loadGame, readGame } from './saved-game.mjs';
 import { WhyPanel } from './why-panel.mjs';
 import { bookMoves, loadOpenings, openingAt } from './openings.mjs';
 import { keyMoments, nextMoment } from './key-moments.mjs';
 import { Lesson } from './lesson.mjs';
 import { costText } from './cost.mjs';
 import { ThreatFinder } from './threat.mjs';
+import { Library } from './library.mjs';
+import { LibraryPanel } from './library-panel.mjs';
+import { forgetLink, offerLink, readLink, shareLink } from './share.mjs';
 
 const $ = (id) => document.getElementById(id);
 const COLOUR_NAME = { w: 'White', b: 'Black' };
@@ -369,8 +372,17 @@ function exportPgn() {
   return writePgn(game, annotations, headers);
 }
 
+// The game as it stands: on the board at the next visit, and in My games.
 function save() {
-  saveGame(game, { mode, human });
+  const kept = game;
+  const accuracy = (depth) => {
+    const book = openings ? bookMoves(openings, kept.mainline) : new Set();
+    const { summary } = judge(kept.start, kept.mainline, (node) => store.get(ReviewStore.key(kept, node, depth)), book);
+    return { w: summary.w.accuracy, b: summary.b.accuracy };
+  };
+  const pgn = writePgn(game);
+  library.keep(game, { mode, human, store, depth: reviewDepth(), accuracy, loaded: mode === 'study', pgn });
+  saveGame(game, { mode, human, id: library.idOf(game), pgn });
 }
 
 // A person's move from the board or the Move box; false when it is not legal now.
@@ -553,6 +565,7 @@ function takeSide(colour) {
 }
 
 function newGame(fen) {
+  if (!library.mayDrop(game)) return;
   stopEverything();
   engine.command('ucinewgame').catch(() => {});
   mode = 'play';
@@ -715,7 +728,8 @@ $('new-game').addEventListener('click', () => newGame());
 $('take-back').addEventListener('click', takeBack);
 $('analyse').addEventListener('click', analyse);
 $('stop').addEventListener('click', () => engine.stop());
-$('review').addEventListener('click', review);
+// The review's results go into My games with the game.
+$('review').addEventListener('click', () => review().then(save));
 // Another depth shows what is known at that depth: marks never mix results of two depths.
 $('review-depth').replaceChildren(...DEPTHS.map((depth) => new Option(String(depth), String(depth))));
 $('review-depth').value = String(store.depth);
@@ -803,9 +817,9 @@ $('fen-form').addEventListener('submit', (event) => {
 $('pgn').addEventListener('input', () => {
   pgnEdited = true;
 });
-$('load').addEventListener('click', () => loadText($('pgn').value));
+$('load').addEventListener('click', () => library.mayDrop(game) && loadText($('pgn').value));
 $('open-file').addEventListener('change', (event) => {
-  loadFile(event.target.files[0]);
+  if (library.mayDrop(game)) loadFile(event.target.files[0]);
   event.target.value = '';
 });
 // A .pgn file dropped onto the board loads as one opened.
@@ -817,7 +831,7 @@ boardColumn.addEventListener('drop', (event) => {
   const file = event.dataTransfer.files[0];
   if (!file) return;
   event.preventDefault();
-  loadFile(file);
+  if (library.mayDrop(game)) loadFile(file);
 });
 
 $('copy').addEventListener('click', async () => {
@@ -848,12 +862,66 @@ loadOpenings().then((table) => {
   if (game.mainline.length) showReview();
 }).catch(() => {});
 
-// The game of the last visit, as it was left.
-const saved = await loadGame();
+// My games, and Share.
+const library = new Library();
+const libraryPanel = new LibraryPanel({ list: $('library-list'), empty: $('library-empty'), refused: $('library-refused') }, {
+  open: openKept,
+  remove: (id) => library.remove(id),
+});
+library.onChange = () => libraryPanel.show(library.list(), library.current, library.failing);
+
+// A game of My games takes the board as it was kept: a game against the engine goes on from
+// its last move, a game to study opens at its start as a loaded one does.
+async function openKept(id) {
+  if (!library.mayDrop(game)) return;
+  const kept = await library.read(id, store);
+  if (!kept) {
+    say('This game could not be read from My games.', $('library-message'));
+    return;
+  }
+  say('', $('library-message'));
+  takeGame(kept, () => ({ game: kept.game, notes: [] }));
+  if (kept.mode === 'play') {
+    mode = 'play';
+    takeSide(kept.human);
+    game.goTo(game.mainline.at(-1) ?? game.start);
+    afterMove();
+  }
+}
+
+// A link made by Share: its game takes the board (the one there stays in My games). At the
+// start, before the engine runs, the game is simply put on the board.
+async function openLink(starting = false) {
+  const link = await readLink();
+  forgetLink();
+  if (link?.error) say(link.error, $('pgn-message'));
+  if (!link?.pgn || !library.mayDrop(game)) return;
+  if (!starting) {
+    await loadText(link.pgn);
+    return;
+  }
+  const read = await readGame(link.pgn);
+  if (read.error) say(read.error, $('pgn-message'));
+  else ({ game, mode } = { game: read.game, mode: 'study' });
+}
+
+$('share').addEventListener('click', async () => {
+  offerLink(await shareLink(writePgn(game)), { box: $('share-link'), message: $('share-message') });
+});
+window.addEventListener('hashchange', () => openLink());
+
+// The game of the last visit, as it was left; one kept before My games goes into it now.
+const [saved] = await Promise.all([loadGame(), library.open()]);
 if (saved) {
   ({ game, mode } = saved);
   takeSide(saved.human);
+  if (saved.id) {
+    await library.restoreResults(saved.id, store);
+    library.resume(game, saved.id, { mode, human, store });
+  }
 }
+await openLink(true);
+save();
 showReview();
 
 if (!window.crossOriginIsolated) {
