@@ -601,6 +601,7 @@ function takeGame(read, buildGame) {
   const built = buildGame(read);
   if (built.error) {
     say(built.error, $('pgn-message'));
+    if ($('load-box').hidden) openLoadBox(true);
     return false;
   }
   stopEverything();
@@ -628,6 +629,7 @@ async function loadText(text) {
   const read = readPgn(text);
   if (read.error) {
     say(read.error, $('pgn-message'));
+    if ($('load-box').hidden) openLoadBox(true);
     return;
   }
   // Each game must be playable before it is offered.
@@ -894,14 +896,14 @@ async function openKept(id) {
 async function openLink(starting = false) {
   const link = await readLink();
   forgetLink();
-  if (link?.error) say(link.error, $('pgn-message'));
+  if (link?.error) say(link.error, $('notice'));
   if (!link?.pgn || !library.mayDrop(game)) return;
   if (!starting) {
     await loadText(link.pgn);
     return;
   }
   const read = await readGame(link.pgn);
-  if (read.error) say(read.error, $('pgn-message'));
+  if (read.error) say(read.error, $('notice'));
   else ({ game, mode } = { game: read.game, mode: 'study' });
 }
 

@@ -15,8 +15,8 @@ const verdict = (page) => page.locator('#lesson-verdict');
 test('a lesson: a wrong answer, a right one checked by the engine, and the count to its end', async () => {
   const page = await session.open();
   await loadPgn(page, MINIATURE);
-  await page.getByLabel('Mistakes of').selectOption({ label: 'Black' });
   await reviewGame(page);
+  await page.getByLabel('Mistakes of').selectOption({ label: 'Black' });
   await button(page, 'Learn from your mistakes').click();
   await page.locator('#lesson-count').filter({ hasText: '1 of 1' }).waitFor();
   assert.match(await page.locator('#lesson-task').textContent(), /Black played 3\.\.\. Nf6 here, a blunder\. Find a better move for Black\./);
