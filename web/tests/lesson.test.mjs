@@ -3,9 +3,11 @@
 // moments found with Previous and Next mistake, then each mistake set as a puzzle, answered
 // on the board (wrongly, then rightly), with Hint, Show solution and Skip.
 import assert from 'node:assert/strict';
+import { mkdirSync } from 'node:fs';
+import path from 'node:path';
 import { test } from 'node:test';
 
-import { KASPAROV_TOPALOV, MINIATURE, PHONE, browserSession, button, drag, loadPgn, reviewGame } from './browser.mjs';
+import { BUILD_DIR, KASPAROV_TOPALOV, MINIATURE, PHONE, browserSession, button, drag, loadPgn, reviewGame } from './browser.mjs';
 
 const session = browserSession();
 
@@ -30,6 +32,9 @@ test('a lesson: a wrong answer, a right one checked by the engine, and the count
   await verdict(page).filter({ hasText: /^Right: Qe7 is as good as the engine's 3\.\.\. \S+\.$/ }).waitFor();
   // The Why card says what the blunder cost, in words.
   await page.locator('#why-summary').filter({ hasText: /3\.\.\. Nf6 allows mate in 1\./ }).waitFor();
+  // The picture of a lesson for the README.
+  mkdirSync(BUILD_DIR, { recursive: true });
+  await page.screenshot({ path: path.join(BUILD_DIR, 'lesson-desktop.png') });
   assert.equal(await button(page, 'Finish').isVisible(), true);
   await button(page, 'Finish').click();
   await page.getByText('Lesson done: 1 of 1 found, 0 shown, 0 skipped.').waitFor();
@@ -67,6 +72,8 @@ test('on a phone: the first mistake after a review, board, verdict and arrows on
   assert.match(await page.locator('#lesson-task').textContent(), /^White played 25\. Re7\+ here, a mistake\./);
   await button(page, 'Hint').click();
   await verdict(page).filter({ hasText: /^Hint: move the white (pawn|knight|bishop|rook|queen|king) on [a-h][1-8]\.$/ }).waitFor();
+  mkdirSync(BUILD_DIR, { recursive: true });
+  await page.screenshot({ path: path.join(BUILD_DIR, 'lesson-phone.png') });
   const before = await fen(page);
   await button(page, 'Show solution').click();
   await verdict(page).filter({ hasText: /^Better was 25\. \S+/ }).waitFor();
