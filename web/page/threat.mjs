@@ -71,8 +71,18 @@ export class ThreatFinder {
     } finally {
       if (this.asked === fen) this.asked = '';
     }
-    if (!best || best === '0000' || !last) return;
     const side = COLOUR_NAME[passed.split(' ')[1]];
+    if (best === '0000') {
+      this.found = { fen, arrow: null, text: `${side} would have no move.` };
+      this.onFound();
+      return;
+    }
+    // A search the page called off (a move, another search) is asked again for the position
+    // then shown.
+    if (!best || !last) {
+      this.onFound();
+      return;
+    }
     const line = sanLine(passed, last.pv.length ? last.pv : [best]);
     this.found = {
       fen,
