@@ -10,9 +10,15 @@
 // the engine's last line that leads with "info  nps". A position with no legal move takes its
 // score from the rules. An engine that has not answered after SAFETY_MS is ended, its position
 // left unsearched: the clock never cuts a search short and decides its result.
+//
+// Then the second look (judgement.mjs): the positions around each move whose first scores
+// drop enough are searched again, deeper, the same way, and their deeper results kept beside
+// the first (result.second). Which positions get it depends only on the first results, so it
+// too depends only on the game and the depth.
 import { Chess } from 'chess.js';
 import { Engine } from './engine.mjs';
 import { parseInfo } from './info-line.mjs';
+import { SECOND_LOOK, secondLookTodo } from './judgement.mjs';
 
 const STORAGE_KEY = 'orvex-review-results-3';
 // Kept by older pages: results of timed searches, some with mates in plies. Read here they
@@ -110,7 +116,8 @@ export function poolSize(location = globalThis.location, cores = globalThis.navi
 
 export class Reviewer {
   // onLine(engineNumber, text, direction): each engine's protocol lines, numbered from 1.
-  // onProgress({done, total, engines, secondsLeft}).
+  // onProgress({done, total, engines, secondsLeft, second}): `second` is {done, total} once
+  // the second look (judgement.mjs) has begun, else null.
   constructor({ size, store, onLine = () => {}, onProgress = () => {} }) {
     this.size = size;
     this.store = store;
@@ -120,9 +127,10 @@ export class Reviewer {
     this.running = false;
   }
 
-  // Reviews the game's main line at `depth` a position. Resolves with {total, done, searched,
-  // cancelled, engines, ms} once every position has its result (done === total), once
-  // cancel() was called, or once every engine has ended.
+  // Reviews the game's main line at `depth` a position, then gives a second look, deeper, to
+  // the positions around the moves whose first scores ask for it. Resolves with {total, done,
+  // searched, second: {total, searched}, cancelled, engines, ms} once every position has its
+  // results (done === total), once cancel() was called, or once every engine has ended.
   async run(game, depth) {
     this.cancel();
     this.running = true;
@@ -142,54 +150,88 @@ export class Reviewer {
     }
     const total = positions.length;
     let done = total - todo.length;
-    const count = Math.min(this.size, todo.length);
-    // The time left at the pace of the positions searched so far (unknown before the first).
+    let second = null;  // the second look's {done, total}, once it has begun
+    let searched = 0;
+    // The time left at the pace of the searches so far (unknown before the first); a deeper
+    // search takes several times a first one, which the pace learns as it goes.
     const report = () => {
-      const searched = done - (total - todo.length);
+      const left = (total - done) + (second ? second.total - second.done : 0);
       const pace = searched ? (performance.now() - began) / searched : null;
-      this.onProgress({ done, total, engines: count, secondsLeft: pace && ((total - done) * pace) / 1000 });
+      this.onProgress({ done, total, engines: this.engines.length, secondsLeft: pace && (left * pace) / 1000, second: second && { ...second } });
     };
-    report();
+    let count = 0;
+    const stored = (position, result) => {
+      this.store.set(position.key, result);
+      ++searched;
+    };
+    if (todo.length) {
+      count = await this.startEngines(Math.min(this.size, todo.length));
+      report();
+      await this.share(todo, depth, (position, result) => {
+        stored(position, result);
+        ++done;
+        report();
+      });
+    } else {
+      report();
+    }
+    const firstSearched = searched;
+    const looks = done === total && !this.cancelled
+      ? secondLookTodo(positions.map((position) => ({ fen: position.fen, result: this.store.get(position.key) })), depth).map((k) => positions[k])
+      : [];
+    if (looks.length) {
+      second = { done: 0, total: looks.length };
+      if (!this.engines.length) count = await this.startEngines(Math.min(this.size, looks.length));
+      report();
+      await this.share(looks, depth + SECOND_LOOK.deeper, (position, result) => {
+        stored(position, { ...this.store.get(position.key), second: result });
+        ++second.done;
+        report();
+      });
+    }
+    this.close();
+    this.store.save();
+    this.running = false;
+    return {
+      total,
+      done,
+      searched: firstSearched,
+      second: { total: looks.length, searched: second?.done ?? 0 },
+      cancelled: this.cancelled,
+      engines: count,
+      ms: performance.now() - began,
+    };
+  }
+
+  // Starts `count` engines; resolves with how many started.
+  async startEngines(count) {
+    const engines = Array.from({ length: count }, (_, k) => new Engine({
+      onLine: (line, direction) => this.onLine(k + 1, line, direction),
+      onExit: () => {},
+    }));
+    this.engines = engines;
+    const started = await Promise.all(engines.map((engine) => engine.start().then(() => true, () => false)));
+    // An engine that cannot start leaves its share to the others.
+    this.engines = engines.filter((_, k) => started[k] && this.engines === engines);
+    return this.engines.length;
+  }
+
+  // Searches `list` at `depth` with the engines taking the positions in turn; onResult(position,
+  // result) as each comes. Ends when all are searched, on cancel(), or when every engine ended.
+  async share(list, depth, onResult) {
     let next = 0;
-    const work = async (engine) => {
-      while (!this.cancelled && next < todo.length) {
-        const position = todo[next++];
+    await Promise.all(this.engines.map(async (engine) => {
+      while (!this.cancelled && next < list.length) {
+        const position = list[next++];
         let result;
         try {
           result = await search(engine, position, depth);
         } catch {
           return;  // this engine has ended: the others go on
         }
-        this.store.set(position.key, result);
-        ++done;
-        report();
+        onResult(position, result);
       }
-    };
-    if (count > 0) {
-      this.engines = Array.from({ length: count }, (_, k) => new Engine({
-        onLine: (line, direction) => this.onLine(k + 1, line, direction),
-        onExit: () => {},
-      }));
-      await Promise.all(this.engines.map(async (engine) => {
-        try {
-          await engine.start();
-        } catch {
-          return;  // an engine that cannot start leaves its share to the others
-        }
-        await work(engine);
-      }));
-      this.close();
-    }
-    this.store.save();
-    this.running = false;
-    return {
-      total,
-      done,
-      searched: done - (total - todo.length),
-      cancelled: this.cancelled,
-      engines: count,
-      ms: performance.now() - began,
-    };
+    }));
   }
 
   // Ends the review now: the engines are ended, and what they found so far stays.
