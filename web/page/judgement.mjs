@@ -78,9 +78,11 @@ function drop(mover, resultBefore, resultAfter) {
   return sign * (winPercent(whiteView(resultBefore, mover)) - winPercent(whiteView(resultAfter, mover === 'w' ? 'b' : 'w')));
 }
 
-// Whether a move of `mover` between these two first results wants a second look.
-export function wantsSecondLook(mover, resultBefore, resultAfter) {
-  return drop(mover, resultBefore, resultAfter) >= SECOND_LOOK.from;
+// Whether `move` (UCI) of `mover` between these two first results wants a second look: its
+// drop reaches SECOND_LOOK.from, and it is not the first search's own choice (which is never
+// marked: a deeper look could only take a mark away from it, never confirm one).
+export function wantsSecondLook(mover, move, resultBefore, resultAfter) {
+  return resultBefore.pv?.[0] !== move && drop(mover, resultBefore, resultAfter) >= SECOND_LOOK.from;
 }
 
 // A result's second look, if it has one at the depth its first search asks for; a position
@@ -91,13 +93,13 @@ export function secondLookOf(result) {
   return second && second.depth === result.depth + SECOND_LOOK.deeper ? second : null;
 }
 
-// The positions of a line (each {fen, result}, in order, every one with its first result at
-// `depth`) that the second look must search: the indexes of both positions of every move that
+// The positions of a line (each {fen, result, move}, in order, every one with its first result
+// at `depth`, `move` the UCI move played from it) that the second look must search: the indexes of both positions of every move that
 // wants one, but for those with that look already and those the rules decided.
 export function secondLookTodo(line, depth) {
   const wanted = new Set();
   for (let k = 0; k + 1 < line.length; k++) {
-    if (wantsSecondLook(line[k].fen.split(' ')[1], line[k].result, line[k + 1].result)) wanted.add(k).add(k + 1);
+    if (wantsSecondLook(line[k].fen.split(' ')[1], line[k].move, line[k].result, line[k + 1].result)) wanted.add(k).add(k + 1);
   }
   return [...wanted].sort((a, b) => a - b)
     .filter((k) => !line[k].result.rules && line[k].result.second?.depth !== depth + SECOND_LOOK.deeper);
@@ -105,8 +107,8 @@ export function secondLookTodo(line, depth) {
 
 // The pair of results that judges a move: the second look's when the move wants one and both
 // positions have it, else the first.
-function judgingPair(mover, resultBefore, resultAfter) {
-  if (!wantsSecondLook(mover, resultBefore, resultAfter)) return [resultBefore, resultAfter, false];
+function judgingPair(mover, move, resultBefore, resultAfter) {
+  if (!wantsSecondLook(mover, move, resultBefore, resultAfter)) return [resultBefore, resultAfter, false];
   const before = secondLookOf(resultBefore);
   const after = secondLookOf(resultAfter);
   return before && after ? [before, after, true] : [resultBefore, resultAfter, false];
@@ -132,7 +134,7 @@ export function judge(start, nodes, resultOf, book = new Set()) {
     const entry = { node, white: null, loss: null, cpLoss: null, accuracy: null, mark: null, better: null, book: book.has(node), secondLook: false };
     if (firstAfter) entry.white = whiteView(firstAfter, mover === 'w' ? 'b' : 'w');
     if (firstBefore && firstAfter) {
-      const [resultBefore, resultAfter, second] = judgingPair(mover, firstBefore, firstAfter);
+      const [resultBefore, resultAfter, second] = judgingPair(mover, node.move.lan, firstBefore, firstAfter);
       entry.secondLook = second;
       const white = whiteView(resultAfter, mover === 'w' ? 'b' : 'w');
       const whiteBefore = whiteView(resultBefore, mover);

@@ -136,10 +136,12 @@ export class Reviewer {
     this.running = true;
     this.cancelled = false;
     const began = performance.now();
-    const positions = [game.start, ...game.mainline].map((node) => ({
+    const line = [game.start, ...game.mainline];
+    const positions = line.map((node, k) => ({
       key: ReviewStore.key(game, node, depth),
       command: game.commandFor(node),
       fen: node.fen,
+      move: line[k + 1]?.move.lan,
     }));
     const todo = [];
     for (const position of positions) {
@@ -177,7 +179,7 @@ export class Reviewer {
     }
     const firstSearched = searched;
     const looks = done === total && !this.cancelled
-      ? secondLookTodo(positions.map((position) => ({ fen: position.fen, result: this.store.get(position.key) })), depth).map((k) => positions[k])
+      ? secondLookTodo(positions.map((position) => ({ ...position, result: this.store.get(position.key) })), depth).map((k) => positions[k])
       : [];
     if (looks.length) {
       second = { done: 0, total: looks.length };

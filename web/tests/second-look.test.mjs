@@ -33,6 +33,9 @@ test('a scored pair is judged by its second look only where the first scores ask
     ['the deeper first choice is the move played: never marked',
       { first: result({ cp: 0 }, ['d2d4']), second: result({ cp: 0 }, ['e2e4'], DEEPER) },
       { first: result({ cp: 400 }, ['g8f6']), second: result({ cp: 400 }, ['g8f6'], DEEPER) }, '', true],
+    ['the first search\'s own choice gets no second look, and no mark',
+      { first: result({ cp: 0 }, ['e2e4']), second: result({ cp: 0 }, ['d2d4'], DEEPER) },
+      { first: result({ cp: 400 }, ['g8f6']), second: result({ cp: 400 }, ['g8f6'], DEEPER) }, '', false],
     ['a small first drop is judged by the first pair, whatever deeper results say',
       { first: result({ cp: 0 }, ['d2d4']), second: result({ cp: 0 }, ['d2d4'], DEEPER) },
       { first: result({ cp: 20 }, ['g8f6']), second: result({ cp: 600 }, ['g8f6'], DEEPER) }, '', false],
@@ -62,8 +65,10 @@ test('the review searches again the positions around the moves that want a secon
   // First scores for the side to move: the first five moves lose little or nothing, 3... Nf6
   // much (positions 5 and 6), and 4. Qxf7# ends on a mate the rules decide (position 7).
   const scores = [{ cp: 20 }, { cp: -30 }, { cp: 40 }, { cp: -60 }, { cp: 30 }, { cp: -40 }, { mate: 1 }];
-  const line = [game.start, ...game.mainline].map((node, ply) => ({
+  const nodes = [game.start, ...game.mainline];
+  const line = nodes.map((node, ply) => ({
     fen: node.fen,
+    move: nodes[ply + 1]?.move.lan,
     result: ply < 7 ? result(scores[ply], ['a2a3']) : { rules: 'checkmate', score: { mate: 0 }, pv: [] },
   }));
   assert.deepEqual(secondLookTodo(line, DEPTH), [5, 6]);
@@ -71,6 +76,9 @@ test('the review searches again the positions around the moves that want a secon
   line[5].result = { ...line[5].result, second: result({ cp: -35 }, ['d7d6'], DEEPER) };
   line[6].result = { ...line[6].result, second: result({ mate: 1 }, ['h5f7'], DEEPER + 1) };
   assert.deepEqual(secondLookTodo(line, DEPTH), [6]);
-  // Nothing wants a look in a line whose scores hold.
+  // Nothing wants a look in a line whose scores hold, nor where the move played was the first
+  // search's own choice.
   assert.deepEqual(secondLookTodo(line.slice(0, 5), DEPTH), []);
+  line[5].result = { ...line[5].result, pv: ['g8f6'] };
+  assert.deepEqual(secondLookTodo(line, DEPTH), []);
 });
