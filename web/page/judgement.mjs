@@ -25,7 +25,7 @@ const MARKS = [
   { least: 10, sign: '?!', nag: 6, name: 'inaccuracy' },
 ];
 export const MARK_NAMES = MARKS.map((mark) => mark.name).reverse();
-export const SECOND_LOOK = { from: 5, deeper: 2 };
+export const SECOND_LOOK = { from: 10, deeper: 2 };
 
 // The score from White's side: {cp} or {mate: moves, winner: 'w' | 'b'} (moves 0: mated on
 // the board). `turn` is the side to move in the position.
