@@ -25,7 +25,9 @@ const MARKS = [
   { least: 10, sign: '?!', nag: 6, name: 'inaccuracy' },
 ];
 export const MARK_NAMES = MARKS.map((mark) => mark.name).reverse();
-export const SECOND_LOOK = { from: 10, deeper: 2 };
+// `nodes`: the most work a deeper search may take (review.mjs); past it, the deepest iteration
+// within it serves. A few wild positions take a hundred times the usual at two plies more.
+export const SECOND_LOOK = { from: 10, deeper: 2, nodes: 16000000 };
 
 // The score from White's side: {cp} or {mate: moves, winner: 'w' | 'b'} (moves 0: mated on
 // the board). `turn` is the side to move in the position.

@@ -189,7 +189,7 @@ export class Reviewer {
         stored(position, { ...this.store.get(position.key), second: result });
         ++second.done;
         report();
-      });
+      }, SECOND_LOOK.nodes);
     }
     this.close();
     this.store.save();
@@ -218,16 +218,16 @@ export class Reviewer {
     return this.engines.length;
   }
 
-  // Searches `list` at `depth` with the engines taking the positions in turn; onResult(position,
-  // result) as each comes. Ends when all are searched, on cancel(), or when every engine ended.
-  async share(list, depth, onResult) {
+  // Searches `list` at `depth` (within `nodes` each) with the engines taking the positions in
+  // turn; onResult(position, result) as each comes. Ends when all are searched, on cancel(), or when every engine ended.
+  async share(list, depth, onResult, nodes = Infinity) {
     let next = 0;
     await Promise.all(this.engines.map(async (engine) => {
       while (!this.cancelled && next < list.length) {
         const position = list[next++];
         let result;
         try {
-          result = await search(engine, position, depth);
+          result = await search(engine, position, depth, nodes);
         } catch {
           return;  // this engine has ended: the others go on
         }
@@ -250,7 +250,11 @@ export class Reviewer {
 
 // One position's result from `engine` at `depth`, from an empty table; rejected when the
 // engine has ended (cancelled, failed, or ended here after SAFETY_MS without an answer).
-async function search(engine, position, depth) {
+// `nodes`: a bound on the search's work, as the engine counts it. The result is then the
+// deepest complete iteration that stayed within it, and the search is stopped once any line
+// reports more: which iterations stayed within the bound does not depend on when the stop
+// arrives, so the result stays the same on any machine.
+async function search(engine, position, depth, nodes = Infinity) {
   let last = null;
   const safety = setTimeout(() => {
     engine.onLine(`no bestmove ${SAFETY_MS / 1000} s after go: the engine is ended`, 'error');
@@ -260,7 +264,8 @@ async function search(engine, position, depth) {
     engine.command('ucinewgame').catch(() => {});
     await engine.think(position.command, `go depth ${depth}`, (line) => {
       const info = parseInfo(line);
-      if (info?.iteration) last = info;
+      if (info?.nodes > nodes) engine.stop();
+      else if (info?.iteration) last = info;
     });
   } finally {
     clearTimeout(safety);
