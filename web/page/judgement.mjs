@@ -96,8 +96,9 @@ export function secondLookOf(result) {
 }
 
 // The positions of a line (each {fen, result, move}, in order, every one with its first result
-// at `depth`, `move` the UCI move played from it) that the second look must search: the indexes of both positions of every move that
-// wants one, but for those with that look already and those the rules decided.
+// at `depth`, `move` the UCI move played from it) that the second look must search: the
+// indexes of both positions of every move that wants one, but for those with that look
+// already and those the rules decided.
 export function secondLookTodo(line, depth) {
   const wanted = new Set();
   for (let k = 0; k + 1 < line.length; k++) {

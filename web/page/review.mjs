@@ -214,12 +214,14 @@ export class Reviewer {
     this.engines = engines;
     const started = await Promise.all(engines.map((engine) => engine.start().then(() => true, () => false)));
     // An engine that cannot start leaves its share to the others.
+    engines.forEach((engine, k) => started[k] || engine.discard());
     this.engines = engines.filter((_, k) => started[k] && this.engines === engines);
     return this.engines.length;
   }
 
   // Searches `list` at `depth` (within `nodes` each) with the engines taking the positions in
-  // turn; onResult(position, result) as each comes. Ends when all are searched, on cancel(), or when every engine ended.
+  // turn; onResult(position, result) as each comes. Ends when all are searched, on cancel(),
+  // or when every engine has ended.
   async share(list, depth, onResult, nodes = Infinity) {
     let next = 0;
     await Promise.all(this.engines.map(async (engine) => {
@@ -229,7 +231,9 @@ export class Reviewer {
         try {
           result = await search(engine, position, depth, nodes);
         } catch {
-          return;  // this engine has ended: the others go on
+          // This engine has ended: the others go on, now and in the second look.
+          this.engines = this.engines.filter((other) => other !== engine);
+          return;
         }
         onResult(position, result);
       }
