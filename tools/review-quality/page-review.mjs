@@ -51,7 +51,8 @@ export async function startSession(engines, depth = null) {
         ]);
         const annotated = fs.readFileSync(await download.path(), 'utf8');
         if (errors.length) throw new Error(`the page failed: ${errors.join('; ')}`);
-        return { depth: chosen, positions: Number(match[1]), engines: Number(match[2]), seconds: Number(match[3]), annotated };
+        const looked = /a second look, deeper, at (\d+)/.exec(text);
+        return { depth: chosen, positions: Number(match[1]), engines: Number(match[2]), seconds: Number(match[3]), looked: looked ? Number(looked[1]) : 0, annotated };
       } finally {
         await context.close();
       }

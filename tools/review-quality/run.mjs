@@ -81,9 +81,9 @@ try {
   for (const { game, index, ref } of judged) {
     const page = await reviewOf(game);
     const pairs = pairGame(ref, page.annotated);
-    reviewed.push({ name: gameName(game, index), positions: page.positions, seconds: page.seconds, depth: page.depth, engines: page.engines, pairs });
+    reviewed.push({ name: gameName(game, index), positions: page.positions, looked: page.looked ?? 0, seconds: page.seconds, depth: page.depth, engines: page.engines, pairs });
     const marks = (k) => pairs.filter((p) => p[k].mark === '??' || p[k].mark === '?').length;
-    console.log(`${gameName(game, index)}: ${page.positions} positions in ${page.seconds.toFixed(1)} s; ?/?? page ${marks('page')}, stockfish ${marks('ref')}`);
+    console.log(`${gameName(game, index)}: ${page.positions} positions (${page.looked ?? 0} looked at again) in ${page.seconds.toFixed(1)} s; ?/?? page ${marks('page')}, stockfish ${marks('ref')}`);
     if (flag('--details')) {
       pairs.forEach(({ ref, page: p }, k) => {
         if ((p.mark ?? '') === (ref.mark ?? '')) return;
@@ -109,6 +109,7 @@ const rows = [
   ['Same better move on moves both marked', `${pct(f.better.same / f.better.of)} (${f.better.same} of ${f.better.of})`],
   ['White average loss, page / stockfish (cp)', `${f.w.page.toFixed(1)} / ${f.w.judge.toFixed(1)}`],
   ['Black average loss, page / stockfish (cp)', `${f.b.page.toFixed(1)} / ${f.b.judge.toFixed(1)}`],
+  ['Positions given a second look', `${reviewed.reduce((n, g) => n + g.looked, 0)}`],
   ['Seconds a position (page, its own clock)', `${f.secondsPerPosition.toFixed(3)} (${f.seconds.toFixed(1)} s for ${f.positions})`],
 ];
 if (flag('--markdown')) {

@@ -13,21 +13,28 @@ export class ReviewPanel {
     this.fields = fields;
   }
 
-  progress({ done, total, engines, secondsLeft }) {
-    this.fields.progress.max = Math.max(1, total);
-    this.fields.progress.value = done;
+  // `second`: the second look's {done, total} once it has begun (the bar starts again for it).
+  progress({ done, total, engines, secondsLeft, second = null }) {
+    this.fields.progress.max = Math.max(1, second ? second.total : total);
+    this.fields.progress.value = second ? second.done : done;
     const left = secondsLeft > 0 ? `, about ${secondsLeft < 10 ? secondsLeft.toFixed(1) : Math.round(secondsLeft)} s left` : '';
-    this.fields.status.textContent =
-      `Reviewing with ${engines} engine${engines === 1 ? '' : 's'}: ${done} of ${total} positions${left}.`;
+    const by = `with ${engines} engine${engines === 1 ? '' : 's'}`;
+    this.fields.status.textContent = second
+      ? `Second look ${by}: ${second.done} of ${second.total} positions, deeper${left}.`
+      : `Reviewing ${by}: ${done} of ${total} positions${left}.`;
   }
 
-  finished({ total, done, searched, cancelled, engines, ms }) {
+  finished({ total, done, searched, second = { total: 0, searched: 0 }, cancelled, engines, ms }) {
     this.fields.progress.max = Math.max(1, total);
     this.fields.progress.value = done;
     const by = engines ? ` with ${engines} engine${engines === 1 ? '' : 's'}` : '';
     if (cancelled) this.fields.status.textContent = `Cancelled: ${done} of ${total} positions reviewed.`;
     else if (done < total) this.fields.status.textContent = `${total - done} of ${total} positions could not be searched: the engines ended.`;
-    else this.fields.status.textContent = `Reviewed ${total} positions${by} in ${(ms / 1000).toFixed(1)} s (${searched} searched now, ${total - searched} already known or decided by the rules).`;
+    else if (second.searched < second.total) this.fields.status.textContent = `${total} positions reviewed; the second look searched ${second.searched} of ${second.total}: the engines ended.`;
+    else {
+      const looked = second.total ? `; a second look, deeper, at ${second.total}` : '';
+      this.fields.status.textContent = `Reviewed ${total} positions${by} in ${(ms / 1000).toFixed(1)} s (${searched} searched now, ${total - searched} already known or decided by the rules${looked}).`;
+    }
   }
 
   clear() {

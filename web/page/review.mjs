@@ -10,9 +10,15 @@
 // the engine's last line that leads with "info  nps". A position with no legal move takes its
 // score from the rules. An engine that has not answered after SAFETY_MS is ended, its position
 // left unsearched: the clock never cuts a search short and decides its result.
+//
+// Then the second look (judgement.mjs): the positions around each move whose first scores
+// drop enough are searched again, deeper, the same way, and their deeper results kept beside
+// the first (result.second). Which positions get it depends only on the first results, so it
+// too depends only on the game and the depth.
 import { Chess } from 'chess.js';
 import { Engine } from './engine.mjs';
 import { parseInfo } from './info-line.mjs';
+import { SECOND_LOOK, secondLookTodo } from './judgement.mjs';
 
 const STORAGE_KEY = 'orvex-review-results-3';
 // Kept by older pages: results of timed searches, some with mates in plies. Read here they
@@ -110,7 +116,8 @@ export function poolSize(location = globalThis.location, cores = globalThis.navi
 
 export class Reviewer {
   // onLine(engineNumber, text, direction): each engine's protocol lines, numbered from 1.
-  // onProgress({done, total, engines, secondsLeft}).
+  // onProgress({done, total, engines, secondsLeft, second}): `second` is {done, total} once
+  // the second look (judgement.mjs) has begun, else null.
   constructor({ size, store, onLine = () => {}, onProgress = () => {} }) {
     this.size = size;
     this.store = store;
@@ -120,18 +127,21 @@ export class Reviewer {
     this.running = false;
   }
 
-  // Reviews the game's main line at `depth` a position. Resolves with {total, done, searched,
-  // cancelled, engines, ms} once every position has its result (done === total), once
-  // cancel() was called, or once every engine has ended.
+  // Reviews the game's main line at `depth` a position, then gives a second look, deeper, to
+  // the positions around the moves whose first scores ask for it. Resolves with {total, done,
+  // searched, second: {total, searched}, cancelled, engines, ms} once every position has its
+  // results (done === total), once cancel() was called, or once every engine has ended.
   async run(game, depth) {
     this.cancel();
     this.running = true;
     this.cancelled = false;
     const began = performance.now();
-    const positions = [game.start, ...game.mainline].map((node) => ({
+    const line = [game.start, ...game.mainline];
+    const positions = line.map((node, k) => ({
       key: ReviewStore.key(game, node, depth),
       command: game.commandFor(node),
       fen: node.fen,
+      move: line[k + 1]?.move.lan,
     }));
     const todo = [];
     for (const position of positions) {
@@ -142,54 +152,92 @@ export class Reviewer {
     }
     const total = positions.length;
     let done = total - todo.length;
-    const count = Math.min(this.size, todo.length);
-    // The time left at the pace of the positions searched so far (unknown before the first).
+    let second = null;  // the second look's {done, total}, once it has begun
+    let searched = 0;
+    // The time left at the pace of the searches so far (unknown before the first); a deeper
+    // search takes several times a first one, which the pace learns as it goes.
     const report = () => {
-      const searched = done - (total - todo.length);
+      const left = (total - done) + (second ? second.total - second.done : 0);
       const pace = searched ? (performance.now() - began) / searched : null;
-      this.onProgress({ done, total, engines: count, secondsLeft: pace && ((total - done) * pace) / 1000 });
+      this.onProgress({ done, total, engines: this.engines.length, secondsLeft: pace && (left * pace) / 1000, second: second && { ...second } });
     };
-    report();
-    let next = 0;
-    const work = async (engine) => {
-      while (!this.cancelled && next < todo.length) {
-        const position = todo[next++];
-        let result;
-        try {
-          result = await search(engine, position, depth);
-        } catch {
-          return;  // this engine has ended: the others go on
-        }
-        this.store.set(position.key, result);
+    let count = 0;
+    const stored = (position, result) => {
+      this.store.set(position.key, result);
+      ++searched;
+    };
+    if (todo.length) {
+      count = await this.startEngines(Math.min(this.size, todo.length));
+      report();
+      await this.share(todo, depth, (position, result) => {
+        stored(position, result);
         ++done;
         report();
-      }
-    };
-    if (count > 0) {
-      this.engines = Array.from({ length: count }, (_, k) => new Engine({
-        onLine: (line, direction) => this.onLine(k + 1, line, direction),
-        onExit: () => {},
-      }));
-      await Promise.all(this.engines.map(async (engine) => {
-        try {
-          await engine.start();
-        } catch {
-          return;  // an engine that cannot start leaves its share to the others
-        }
-        await work(engine);
-      }));
-      this.close();
+      });
+    } else {
+      report();
     }
+    const firstSearched = searched;
+    const looks = done === total && !this.cancelled
+      ? secondLookTodo(positions.map((position) => ({ ...position, result: this.store.get(position.key) })), depth).map((k) => positions[k])
+      : [];
+    if (looks.length) {
+      second = { done: 0, total: looks.length };
+      if (!this.engines.length) count = await this.startEngines(Math.min(this.size, looks.length));
+      report();
+      await this.share(looks, depth + SECOND_LOOK.deeper, (position, result) => {
+        stored(position, { ...this.store.get(position.key), second: result });
+        ++second.done;
+        report();
+      }, SECOND_LOOK.nodes);
+    }
+    this.close();
     this.store.save();
     this.running = false;
     return {
       total,
       done,
-      searched: done - (total - todo.length),
+      searched: firstSearched,
+      second: { total: looks.length, searched: second?.done ?? 0 },
       cancelled: this.cancelled,
       engines: count,
       ms: performance.now() - began,
     };
+  }
+
+  // Starts `count` engines; resolves with how many started.
+  async startEngines(count) {
+    const engines = Array.from({ length: count }, (_, k) => new Engine({
+      onLine: (line, direction) => this.onLine(k + 1, line, direction),
+      onExit: () => {},
+    }));
+    this.engines = engines;
+    const started = await Promise.all(engines.map((engine) => engine.start().then(() => true, () => false)));
+    // An engine that cannot start leaves its share to the others.
+    engines.forEach((engine, k) => started[k] || engine.discard());
+    this.engines = engines.filter((_, k) => started[k] && this.engines === engines);
+    return this.engines.length;
+  }
+
+  // Searches `list` at `depth` (within `nodes` each) with the engines taking the positions in
+  // turn; onResult(position, result) as each comes. Ends when all are searched, on cancel(),
+  // or when every engine has ended.
+  async share(list, depth, onResult, nodes = Infinity) {
+    let next = 0;
+    await Promise.all(this.engines.map(async (engine) => {
+      while (!this.cancelled && next < list.length) {
+        const position = list[next++];
+        let result;
+        try {
+          result = await search(engine, position, depth, nodes);
+        } catch {
+          // This engine has ended: the others go on, now and in the second look.
+          this.engines = this.engines.filter((other) => other !== engine);
+          return;
+        }
+        onResult(position, result);
+      }
+    }));
   }
 
   // Ends the review now: the engines are ended, and what they found so far stays.
@@ -206,7 +254,11 @@ export class Reviewer {
 
 // One position's result from `engine` at `depth`, from an empty table; rejected when the
 // engine has ended (cancelled, failed, or ended here after SAFETY_MS without an answer).
-async function search(engine, position, depth) {
+// `nodes`: a bound on the search's work, as the engine counts it. The result is then the
+// deepest complete iteration that stayed within it, and the search is stopped once any line
+// reports more: which iterations stayed within the bound does not depend on when the stop
+// arrives, so the result stays the same on any machine.
+async function search(engine, position, depth, nodes = Infinity) {
   let last = null;
   const safety = setTimeout(() => {
     engine.onLine(`no bestmove ${SAFETY_MS / 1000} s after go: the engine is ended`, 'error');
@@ -216,7 +268,8 @@ async function search(engine, position, depth) {
     engine.command('ucinewgame').catch(() => {});
     await engine.think(position.command, `go depth ${depth}`, (line) => {
       const info = parseInfo(line);
-      if (info?.iteration) last = info;
+      if (info?.nodes > nodes) engine.stop();
+      else if (info?.iteration) last = info;
     });
   } finally {
     clearTimeout(safety);

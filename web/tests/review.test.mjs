@@ -243,27 +243,38 @@ test('two engines share the positions of a review, results kept by an older page
   const status = await page.locator('#review-status').textContent();
   assert.match(status, new RegExp(`^Reviewed 8 positions with ${Math.min(cores, 8)} engines in `));
   const lines = await logLines(page);
-  const searched = new Map();  // engine number -> the positions it was given
+  const searched = new Map();  // engine number -> the positions it was given, each with its go
+  const sent = new Map();  // engine number -> its last position sent
   for (const line of lines) {
-    const sent = /^\[(\d)\] > (position .*)$/.exec(line);
-    if (sent) searched.set(sent[1], [...(searched.get(sent[1]) ?? []), sent[2]]);
+    const command = /^\[(\d)\] > (position .*|go depth \d+)$/.exec(line);
+    if (!command) continue;
+    const [, engine, text] = command;
+    if (text.startsWith('position')) sent.set(engine, text);
+    else searched.set(engine, [...(searched.get(engine) ?? []), { position: sent.get(engine), go: text }]);
   }
   assert.ok(searched.size >= 2, `engines that searched: ${[...searched.keys()]}`);
-  for (const positions of searched.values()) assert.ok(positions.length >= 2, positions.join('\n'));
-  // Each of the 7 positions with a move to search went to one engine once (the 8th is mate).
+  for (const positions of searched.values()) assert.ok(positions.length >= 2, positions.map((p) => p.position).join('\n'));
+  // Each of the 7 positions with a move to search went to one engine once at the depth chosen
+  // (the 8th is mate); the second look searched 3... Nf6?? again two plies deeper, from both
+  // its positions, each once.
   const all = [...searched.values()].flat();
-  assert.equal(all.length, 7);
-  assert.equal(new Set(all).size, 7);
-  // Each searched to the depth chosen, from an empty table.
-  assert.equal(lines.filter((line) => /^\[\d\] > go depth 8$/.test(line)).length, 7);
-  assert.equal(lines.filter((line) => /^\[\d\] > ucinewgame$/.test(line)).length, 7);
+  const first = all.filter((p) => p.go === 'go depth 8').map((p) => p.position);
+  assert.equal(first.length, 7);
+  assert.equal(new Set(first).size, 7);
+  const second = all.filter((p) => p.go !== 'go depth 8');
+  assert.ok(second.every((p) => p.go === 'go depth 10'), second.map((p) => p.go).join(', '));
+  assert.equal(new Set(second.map((p) => p.position)).size, second.length);
+  const nf6 = ['e2e4', 'e7e5', 'd1h5', 'b8c6', 'f1c4'];
+  for (const moves of [nf6, [...nf6, 'g8f6']]) assert.ok(second.some((p) => p.position === `position startpos moves ${moves.join(' ')}`), moves.join(' '));
+  // Every search from an empty table.
+  assert.equal(lines.filter((line) => /^\[\d\] > ucinewgame$/.test(line)).length, all.length);
   // Of their reports the log shows each iteration's line, not the lines after each root move.
   const reports = lines.filter((line) => /^\[\d\] info/.test(line));
-  assert.ok(reports.length >= 7 && reports.every((line) => /^\[\d\] info  nps \d+ depth \d+ /.test(line)), reports.join('\n'));
+  assert.ok(reports.length >= all.length && reports.every((line) => /^\[\d\] info  nps \d+ depth \d+ /.test(line)), reports.join('\n'));
 
   await reviewGame(page);
   assert.match(await page.locator('#review-status').textContent(), /^Reviewed 8 positions in \d+\.\d s \(0 searched now, 8 already known/);
-  assert.equal((await logLines(page)).filter((line) => /^\[\d\] > go/.test(line)).length, 7);
+  assert.equal((await logLines(page)).filter((line) => /^\[\d\] > go/.test(line)).length, all.length);
 });
 
 test('two reviews of the same game, in fresh browsers with two engines and with one, give the same marks and scores', async () => {
