@@ -34,7 +34,8 @@ export async function startSession(engines, depth = null) {
         const errors = [];
         page.on('pageerror', (error) => errors.push(error.message));
         await page.goto(url);
-        await page.getByText(/^Your move|^Orvex is thinking/).waitFor({ timeout: 60000 });
+        await page.getByText(/^Your move|^Orvex.* is thinking/).waitFor({ timeout: 60000 });
+        await page.getByRole('button', { name: 'Load a game', exact: true }).click();
         await page.getByLabel('PGN', { exact: true }).fill(pgn);
         await page.getByRole('button', { name: 'Load', exact: true }).click();
         if (depth) await page.getByLabel('Search depth').selectOption(String(depth));
