@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Analyse: the engine searches the position shown with "go infinite" until Stop, and its
 // score and line stay with that position (the bar and the Why card show them whenever the
-// board shows it again). A game against the engine pauses meanwhile.
+// board shows it again). A game against the engine pauses meanwhile. Also the search of one
+// position to a fixed depth that the lesson judges a try by.
 import { parseInfo } from './info-line.mjs';
 import { whiteView } from './judgement.mjs';
 
@@ -41,6 +42,20 @@ export class Analysis {
     this.on = false;
     this.liveScore = null;
     if (all) this.liveLine = null;
+  }
+
+  // A fresh search of the position `fen` to `depth`: its last result ({score, pv}), or null.
+  async evaluate(fen, depth) {
+    let last = null;
+    try {
+      await this.engine.command('ucinewgame');
+      await this.engine.think(`position fen ${fen}`, `go depth ${depth}`, (line) => {
+        last = parseInfo(line) ?? last;
+      });
+    } catch {
+      return null;
+    }
+    return last && { score: last.score, pv: last.pv };
   }
 
   async analyse() {

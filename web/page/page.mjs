@@ -5,8 +5,7 @@
 // now. A loaded game is studied: either side may move, and a move at an earlier position
 // starts a side line. "Analyse" pauses a game against the engine until "Stop".
 import { Engine } from './engine.mjs';
-import { Game, checkFen } from './game.mjs';
-import { readMove } from './move-text.mjs';
+import { Game } from './game.mjs';
 import { BoardView } from './board-view.mjs';
 import { AnalysisPanel } from './analysis-panel.mjs';
 import { ProtocolLog } from './protocol-log.mjs';
@@ -16,7 +15,6 @@ import { EvalBar } from './eval-bar.mjs';
 import { ReviewPanel } from './review-panel.mjs';
 import { ReviewStore, Reviewer, poolSize } from './review.mjs';
 import { winPercent, scoreText, whiteView } from './judgement.mjs';
-import { parseInfo } from './info-line.mjs';
 import { loadGame } from './saved-game.mjs';
 import { WhyPanel } from './why-panel.mjs';
 import { loadOpenings } from './openings.mjs';
@@ -31,6 +29,8 @@ import { Loading } from './loading.mjs';
 import { exportPgn, showPgn, wireExport } from './export.mjs';
 import { stepThrough } from './keys.mjs';
 import { MyGames } from './my-games.mjs';
+import { wireMoveForm, wireFenForm } from './forms.mjs';
+import { keepFocus } from './focus.mjs';
 
 const $ = (id) => document.getElementById(id);
 const COLOUR_NAME = { w: 'White', b: 'Black' };
@@ -52,12 +52,7 @@ let engineProblem = null;  // why no engine can run here
 
 const log = new ProtocolLog($('log'), $('log-text'));
 const panel = new AnalysisPanel({
-  title: $('engine-title'),
-  depth: $('depth'),
-  score: $('score'),
-  nodes: $('nodes'),
-  speed: $('speed'),
-  line: $('line'),
+  title: $('engine-title'), depth: $('depth'), score: $('score'), nodes: $('nodes'), speed: $('speed'), line: $('line'),
   best: $('best'),
 }, $('live-line'));
 const board = new BoardView($('board'), {
@@ -89,23 +84,15 @@ const reviewer = new Reviewer({
 });
 const evalBar = new EvalBar($('eval-bar'));
 const reviewPanel = new ReviewPanel({
-  progress: $('review-progress'),
-  status: $('review-status'),
-  summary: $('summary'),
-  judgement: $('judgement'),
+  progress: $('review-progress'), status: $('review-status'), summary: $('summary'), judgement: $('judgement'),
 });
 const review = new ReviewView(session, store, reviewer, {
   moveList: new MoveList($('move-list'), (node) => goTo(node)),
   graph: new EvalGraph($('graph'), $('graph-caption'), (ply) => goTo(ply === 0 ? session.game.start : session.game.mainline[ply - 1])),
   panel: reviewPanel,
 }, {
-  depth: $('review-depth'),
-  mistakesOf: $('mistakes-of'),
-  previous: $('previous-mistake'),
-  next: $('next-mistake'),
-  learn: $('learn'),
-  opening: $('opening'),
-  graphBox: document.querySelector('.graph-box'),
+  depth: $('review-depth'), mistakesOf: $('mistakes-of'), previous: $('previous-mistake'), next: $('next-mistake'),
+  learn: $('learn'), opening: $('opening'), graphBox: document.querySelector('.graph-box'),
   keyMoments: document.querySelector('.key-moments'),
 }, {
   show: () => show(),
@@ -114,15 +101,8 @@ const review = new ReviewView(session, store, reviewer, {
   boardInView: () => boardInView(),
 });
 const lesson = new Lesson({
-  box: $('lesson'),
-  count: $('lesson-count'),
-  task: $('lesson-task'),
-  verdict: $('lesson-verdict'),
-  hint: $('lesson-hint'),
-  solution: $('lesson-solution'),
-  skip: $('lesson-skip'),
-  next: $('lesson-next'),
-  end: $('lesson-end'),
+  box: $('lesson'), count: $('lesson-count'), task: $('lesson-task'), verdict: $('lesson-verdict'), hint: $('lesson-hint'),
+  solution: $('lesson-solution'), skip: $('lesson-skip'), next: $('lesson-next'), end: $('lesson-end'),
 }, {
   goTo: (node) => {
     goTo(node, true);
@@ -130,18 +110,7 @@ const lesson = new Lesson({
   },
   resultOf: (node) => review.resultOf(node),
   // A try is judged as the review judges: a fresh search of the position after it, to the review's depth.
-  evaluate: async (fen) => {
-    let last = null;
-    try {
-      await engine.command('ucinewgame');
-      await engine.think(`position fen ${fen}`, `go depth ${review.depth}`, (line) => {
-        last = parseInfo(line) ?? last;
-      });
-    } catch {
-      return null;
-    }
-    return last && { score: last.score, pv: last.pv };
-  },
+  evaluate: (fen) => analysis.evaluate(fen, review.depth),
   show: () => show(),
   explain: () => why.show(),
   finished: (summary) => {
@@ -177,18 +146,9 @@ const analysis = new Analysis(session, engine, panel, {
 });
 const why = new WhyView(new WhyPanel({ table: $('why-table'), note: $('why-note'), more: $('why-more'), summary: $('why-summary') }), session, review, analysis, lesson);
 const loading = new Loading(session, {
-  box: $('load-box'),
-  open: $('load-game'),
-  pgn: $('pgn'),
-  load: $('load'),
-  file: $('open-file'),
-  drop: document.querySelector('.board-column'),
-  message: $('pgn-message'),
-  notice: $('notice'),
-  choice: $('game-choice'),
-  choiceTitle: $('game-choice-title'),
-  list: $('game-list'),
-  search: $('game-search'),
+  box: $('load-box'), open: $('load-game'), pgn: $('pgn'), load: $('load'), file: $('open-file'),
+  drop: document.querySelector('.board-column'), message: $('pgn-message'), notice: $('notice'),
+  choice: $('game-choice'), choiceTitle: $('game-choice-title'), list: $('game-list'), search: $('game-search'),
   none: $('game-search-none'),
 }, {
   mayDrop: () => myGames.mayDrop(),
@@ -204,14 +164,8 @@ const loading = new Loading(session, {
   },
 });
 const myGames = new MyGames(session, review, {
-  list: $('library-list'),
-  empty: $('library-empty'),
-  refused: $('library-refused'),
-  message: $('library-message'),
-  notice: $('notice'),
-  share: $('share'),
-  shareLink: $('share-link'),
-  shareMessage: $('share-message'),
+  list: $('library-list'), empty: $('library-empty'), refused: $('library-refused'), message: $('library-message'),
+  notice: $('notice'), share: $('share'), shareLink: $('share-link'), shareMessage: $('share-message'),
 }, {
   human: () => play.human,
   takeSide: (colour) => play.takeSide(colour),
@@ -265,7 +219,7 @@ function show() {
   $('review-depth').disabled = reviewer.running;
   review.showKeyMoments();
   threat.update(game, { free: engineReady && !analysis.on && !play.thinking && !lesson.active });
-  keepFocus();
+  keepFocus(board);
   if (engineProblem) say(engineProblem);
   else if (outcome) say(outcome.text);
   else if (!engineReady) say(`Starting ${session.engineName}…`);
@@ -273,18 +227,6 @@ function show() {
   else if (analysis.on) say(`Analysing: ${COLOUR_NAME[game.turn]} to move.`);
   else if (session.mode === 'study') say(`${COLOUR_NAME[game.turn]} to move.`);
   else say(play.status());
-}
-
-// A button that is disabled while it has the focus would drop it to the page's body: it goes
-// to the button that takes over (Stop to Analyse, Cancel to Review game), else to the board.
-const FOCUS_HEIRS = { stop: 'analyse', analyse: 'stop', cancel: 'review', review: 'cancel', 'take-back': 'new-game' };
-
-function keepFocus() {
-  const focused = document.activeElement;
-  if (!(focused instanceof HTMLButtonElement) || !focused.disabled) return;
-  const heir = $(FOCUS_HEIRS[focused.id] ?? '');
-  if (heir && !heir.disabled) heir.focus();
-  else board.focus();
 }
 
 // The evaluation bar: the analysis of the position shown while it runs, else the review's.
@@ -409,35 +351,13 @@ $('flip').addEventListener('click', () => {
   show();
 });
 
-$('move-form').addEventListener('submit', (event) => {
-  event.preventDefault();
-  const box = $('move');
-  const text = box.value.trim();
-  if (!text) return;
-  if (!whoMoves()) {
-    say(session.game.outcome ? 'The game is over.' : `Wait for ${session.engineName}'s move.`, $('move-message'));
-    return;
-  }
-  const read = readMove(text, session.game.legalMoves());
-  if (read.error) {
-    say(read.error, $('move-message'));
-  } else if (playMove(read.move)) {
-    box.value = '';
-    say(read.note, $('move-message'), true);
-  }
+wireMoveForm({ form: $('move-form'), box: $('move'), message: $('move-message') }, {
+  game: () => session.game,
+  whoMoves,
+  engineName: () => session.engineName,
+  playMove,
 });
-
-$('fen-form').addEventListener('submit', (event) => {
-  event.preventDefault();
-  const verdict = checkFen($('fen').value);
-  if (verdict.error) {
-    say(`Not a position: ${verdict.error}.`, $('fen-message'));
-    return;
-  }
-  $('fen').blur();
-  newGame(verdict.fen);
-  say(verdict.notes.join(' '), $('fen-message'), true);
-});
+wireFenForm({ form: $('fen-form'), box: $('fen'), message: $('fen-message') }, newGame);
 
 wireExport({ copy: $('copy'), download: $('download'), pgn: $('pgn') }, pgnText, () => session.game);
 

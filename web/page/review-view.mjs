@@ -89,10 +89,11 @@ export class ReviewView {
     this.host.show();
   }
 
-  // The position shown: its judgement, its opening, its point on the graph, and the key
-  // moments before and after it.
+  // The position shown: its move in the list, its judgement, its opening and its point on
+  // the graph.
   showPosition(entry) {
     const game = this.session.game;
+    this.parts.moveList.highlight(game.current);
     this.parts.panel.judgement(entry);
     // The opening of the position shown, and whether its move is book.
     const opening = this.openingOf(game.current);
