@@ -31,6 +31,7 @@ import { stepThrough } from './keys.mjs';
 import { MyGames } from './my-games.mjs';
 import { wireMoveForm, wireFenForm } from './forms.mjs';
 import { keepFocus } from './focus.mjs';
+import { BoardEditor } from './board-editor.mjs';
 
 const $ = (id) => document.getElementById(id);
 const COLOUR_NAME = { w: 'White', b: 'Black' };
@@ -358,6 +359,23 @@ wireMoveForm({ form: $('move-form'), box: $('move'), message: $('move-message') 
   playMove,
 });
 wireFenForm({ form: $('fen-form'), box: $('fen'), message: $('fen-message') }, newGame);
+// Set up a position by hand: the editor's position, once checked, starts a game from it.
+const editor = new BoardEditor({
+  box: $('editor'),
+  board: $('editor-board'),
+  palette: $('editor-palette'),
+  side: $('editor-side'),
+  castling: { K: $('castle-K'), Q: $('castle-Q'), k: $('castle-k'), q: $('castle-q') },
+  message: $('editor-message'),
+  use: $('editor-use'),
+  close: $('editor-close'),
+  empty: $('editor-empty'),
+  start: $('editor-start'),
+}, (fen, notes) => {
+  newGame(fen);
+  say(notes.join(' '), $('fen-message'), true);
+});
+$('set-up').addEventListener('click', () => editor.open(session.game.fen, board.bottom));
 
 wireExport({ copy: $('copy'), download: $('download'), pgn: $('pgn') }, pgnText, () => session.game);
 

@@ -2,6 +2,11 @@
 // The game against the engine: the person moves their own side and the engine answers with
 // "go movetime" (or "go depth" at a Level). It owns the side the person plays and the number
 // of the search that is the engine's own move; the rest of the page asks it whose turn it is.
+// Levels 1 to 3 vary the engine's choice among nearly equal moves (variety.mjs).
+import { Chess } from 'chess.js';
+import { parseInfo } from './info-line.mjs';
+import { variedMove } from './variety.mjs';
+
 const COLOUR_NAME = { w: 'White', b: 'Black' };
 
 export class Play {
@@ -72,6 +77,15 @@ export class Play {
     this.host.show();
     try {
       best = await thinking;
+      if (best && best !== '0000' && number === session.search) {
+        best = await variedMove({
+          chosen: best,
+          moves: new Chess(fen).moves({ verbose: true }),
+          depth: Number(this.fields.level.value),
+          search: (after, depth) => this.scoreOf(after, depth),
+          wanted: () => number === session.search,
+        });
+      }
     } catch {
       return;  // the engine ended; a fresh one answers once it is ready
     } finally {
@@ -83,6 +97,15 @@ export class Play {
     // The reply belongs to the position it was asked for, wherever the person looked meanwhile.
     session.game.goTo(asked);
     this.playEngineMove(best);
+  }
+
+  // The engine's score for the side to move in `fen` at `depth`, or null.
+  async scoreOf(fen, depth) {
+    let last = null;
+    const best = await this.engine.think(`position fen ${fen}`, `go depth ${depth}`, (line) => {
+      last = parseInfo(line) ?? last;
+    });
+    return best === null ? null : last?.score ?? null;
   }
 
   // The engine's own move, once it has chosen: played, or, when it is not legal here (the

@@ -166,6 +166,8 @@ test('New game clears the analysis and the Move box; Play as follows the side a 
 
 test('the promotion dialog lies on the promotion square and closes when the page is clicked elsewhere', async () => {
   page = await session.open({ viewport: PHONE });
+  // Once the engine is up: its start draws the board again, which calls off a dialog open then.
+  await page.getByText('Your move (White).').waitFor();
   const near = (a, b) => Math.abs(a - b) <= 1.5;
   for (const [fen, from, to, flip] of [
     ['8/k3P3/8/8/8/8/8/4K3 w - - 0 1', 'e7', 'e8', false],
@@ -173,11 +175,20 @@ test('the promotion dialog lies on the promotion square and closes when the page
     ['8/k3P3/8/8/8/8/8/4K3 w - - 0 1', 'e7', 'e8', true],
   ]) {
     await enterFen(page, fen);
-    if (flip) await button(page, 'Flip').click();
+    if (flip) {
+      await button(page, 'Flip').click();
+      // The board has turned once the eighth rank is drawn below the first.
+      await page.waitForFunction(() => {
+        const y = (name) => document.querySelector(`#board rect.square[data-square="${name}"]`).getBoundingClientRect().y;
+        return y('e8') > y('e1');
+      });
+    }
     await square(page, from).click();
     await square(page, to).click();
-    const queen = page.getByRole('button', { name: 'Queen' });
+    const queen = page.getByRole('button', { name: 'Queen', exact: true });
     await queen.waitFor();
+    // The dialog is drawn in the frame after the click: measured once it stands still.
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
     const target = await square(page, to).boundingBox();
     const dialog = await page.locator('.promotion-dialog').boundingBox();
     const piece = await queen.boundingBox();

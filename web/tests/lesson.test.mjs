@@ -7,7 +7,7 @@ import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { BUILD_DIR, KASPAROV_TOPALOV, MINIATURE, PHONE, browserSession, button, drag, loadPgn, reviewGame } from './browser.mjs';
+import { BUILD_DIR, MINIATURE, PHONE, browserSession, button, drag, loadPgn, reviewGame } from './browser.mjs';
 
 const session = browserSession();
 
@@ -41,47 +41,53 @@ test('a lesson: a wrong answer, a right one checked by the engine, and the count
   assert.equal(await page.locator('#lesson').isHidden(), true);
 });
 
-// Kasparov – Topalov at depth 8: the review marks 25. Re7+ (the sacrifice it does not see
-// through) and 35... Kd1 as mistakes; the others are inaccuracies, which are no key moments.
+// A beginners' game of swings: the queen offered with check, not taken, and both sides going
+// on as if nothing had happened. At depth 8 all four moves are blunders.
+const SWINGS = '1. e4 e5 2. Qh5 Nc6 3. Qxe5+ Be7 4. Nf3 Nf6 *';
+
 test('on a phone: the first mistake after a review, board, verdict and arrows on one screen, Next and Previous mistake, and a lesson with Hint, Show solution and Skip', async () => {
   const page = await session.open({ viewport: PHONE });
-  await loadPgn(page, KASPAROV_TOPALOV);
+  await loadPgn(page, SWINGS);
   await reviewGame(page);
   const judgement = page.locator('#judgement');
-  await judgement.filter({ hasText: /^25\. Re7\+\? is a mistake/ }).waitFor();
+  await judgement.filter({ hasText: /^3\. Qxe5\+\?\? is a blunder/ }).waitFor();
   for (const selector of ['#board', '#judgement', '#forward', '#next-mistake']) {
     const box = await page.locator(selector).boundingBox();
     assert.ok(box.y >= 0 && box.y + box.height <= PHONE.height, `${selector}: ${JSON.stringify(box)}`);
   }
   assert.equal(await button(page, 'Previous mistake').isDisabled(), true);
-  await button(page, 'Next mistake').click();
-  await judgement.filter({ hasText: /^35\.\.\. Kd1\? is a mistake/ }).waitFor();
+  for (const move of ['3\\.\\.\\. Be7', '4\\. Nf3', '4\\.\\.\\. Nf6']) {
+    await button(page, 'Next mistake').click();
+    await judgement.filter({ hasText: new RegExp(`^${move}\\?\\? is a blunder`) }).waitFor();
+  }
   assert.equal(await button(page, 'Next mistake').isDisabled(), true);
   await button(page, 'Previous mistake').click();
-  await judgement.filter({ hasText: /^25\. Re7\+\?/ }).waitFor();
-  // Black's mistakes alone: none before 25. Re7+, and 35... Kd1 after it.
+  await judgement.filter({ hasText: /^4\. Nf3\?\?/ }).waitFor();
+  // Black's mistakes alone: 3... Be7 before 4. Nf3, and 4... Nf6 after it.
   await page.getByLabel('Mistakes of').selectOption({ label: 'Black' });
+  await button(page, 'Previous mistake').click();
+  await judgement.filter({ hasText: /^3\.\.\. Be7\?\?/ }).waitFor();
   assert.equal(await button(page, 'Previous mistake').isDisabled(), true);
   await button(page, 'Next mistake').click();
-  await judgement.filter({ hasText: /^35\.\.\. Kd1\?/ }).waitFor();
+  await judgement.filter({ hasText: /^4\.\.\. Nf6\?\?/ }).waitFor();
 
   await page.getByLabel('Mistakes of').selectOption({ label: 'Both' });
   await button(page, 'Learn from your mistakes').click();
   const count = page.locator('#lesson-count');
-  await count.filter({ hasText: '1 of 2' }).waitFor();
-  assert.match(await page.locator('#lesson-task').textContent(), /^White played 25\. Re7\+ here, a mistake\./);
+  await count.filter({ hasText: '1 of 4' }).waitFor();
+  assert.match(await page.locator('#lesson-task').textContent(), /^White played 3\. Qxe5\+ here, a blunder\./);
   await button(page, 'Hint').click();
   await verdict(page).filter({ hasText: /^Hint: move the white (pawn|knight|bishop|rook|queen|king) on [a-h][1-8]\.$/ }).waitFor();
   mkdirSync(BUILD_DIR, { recursive: true });
   await page.screenshot({ path: path.join(BUILD_DIR, 'lesson-phone.png') });
   const before = await fen(page);
   await button(page, 'Show solution').click();
-  await verdict(page).filter({ hasText: /^Better was 25\. \S+/ }).waitFor();
+  await verdict(page).filter({ hasText: /^Better was 3\. \S+/ }).waitFor();
   assert.equal(await fen(page), before, 'the game itself is not changed');
   await button(page, 'Next').click();
-  await count.filter({ hasText: '2 of 2' }).waitFor();
-  assert.match(await page.locator('#lesson-task').textContent(), /^Black played 35\.\.\. Kd1 here/);
-  await button(page, 'Skip').click();
-  await page.getByText('Lesson done: 0 of 2 found, 1 shown, 1 skipped.').waitFor();
+  await count.filter({ hasText: '2 of 4' }).waitFor();
+  assert.match(await page.locator('#lesson-task').textContent(), /^Black played 3\.\.\. Be7 here, a blunder\./);
+  for (let k = 2; k <= 4; ++k) await button(page, 'Skip').click();
+  await page.getByText('Lesson done: 0 of 4 found, 1 shown, 3 skipped.').waitFor();
   assert.equal(await page.locator('#lesson').isHidden(), true);
 });
