@@ -41,9 +41,12 @@ export async function startSession(engines, depth = null) {
         if (depth) await page.getByLabel('Search depth').selectOption(String(depth));
         const chosen = Number(await page.getByLabel('Search depth').inputValue());
         await page.getByRole('button', { name: 'Review game', exact: true }).click();
-        const status = page.getByText(/^Reviewed \d+ positions/);
+        // The review's end: done, or cut short by engines that ended (then this game fails
+        // rather than waiting for ever).
+        const status = page.getByText(/^Reviewed \d+ positions|: the engines ended\.$/);
         await status.waitFor({ timeout: 3600000 });
         const text = await status.textContent();
+        if (/the engines ended/.test(text)) throw new Error(`the review ended early: ${text}`);
         const match = /^Reviewed (\d+) positions with (\d+) engines? in (\d+(?:\.\d+)?) s/.exec(text);
         if (!match) throw new Error(`unexpected status: ${text}`);
         const [download] = await Promise.all([
