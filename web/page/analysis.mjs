@@ -46,16 +46,13 @@ export class Analysis {
 
   // A fresh search of the position `fen` to `depth`: its last result ({score, pv}), or null.
   async evaluate(fen, depth) {
-    let last = null;
     try {
       await this.engine.command('ucinewgame');
-      await this.engine.think(`position fen ${fen}`, `go depth ${depth}`, (line) => {
-        last = parseInfo(line) ?? last;
-      });
+      const { info } = await this.engine.searchDepth(fen, depth);
+      return info && { score: info.score, pv: info.pv };
     } catch {
       return null;
     }
-    return last && { score: last.score, pv: last.pv };
   }
 
   async analyse() {

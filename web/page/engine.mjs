@@ -4,6 +4,7 @@
 // rule that matters to a page: while a search runs the engine reads only stop, quit and
 // isready, so every other command waits here until that search's bestmove has come.
 import { InputChannel } from '../input-channel.mjs';
+import { parseInfo } from './info-line.mjs';
 
 const WORKER_URL = new URL('../orvex-worker.js', import.meta.url);
 
@@ -84,6 +85,17 @@ export class Engine {
         if (limit) search.timers.push(setTimeout(() => this.stop(), limit + TIME_MARGIN_MS));
       });
     });
+  }
+
+  // A search of the position `fen` to `depth`, for a verdict rather than a move: resolves with
+  // {best, info}, the bestmove (null when a newer request replaced it) and the last line with a
+  // score (parseInfo), or null.
+  async searchDepth(fen, depth) {
+    let info = null;
+    const best = await this.think(`position fen ${fen}`, `go depth ${depth}`, (line) => {
+      info = parseInfo(line) ?? info;
+    });
+    return { best, info };
   }
 
   // A command that must wait for the end of the running search (ucinewgame, setoption).

@@ -7,6 +7,7 @@
 // plays the better line, Skip goes on; the count says where the person is.
 // The lesson never changes the game: a try is shown on the board and taken back.
 import { Chess } from 'chess.js';
+import { sanMove } from './game.mjs';
 import { whiteView, winPercent } from './judgement.mjs';
 
 export const CLOSE_ENOUGH = 5;  // Win% points from the engine's choice that still count as right
@@ -125,7 +126,7 @@ export class Lesson {
     if (result && resultBefore && closeEnough(resultBefore, result, played.color)) {
       this.right(played.san);
     } else {
-      const answer = result?.pv?.[0] ? new Chess(chess.fen()).move({ from: result.pv[0].slice(0, 2), to: result.pv[0].slice(2, 4), promotion: result.pv[0][4] }).san : null;
+      const answer = result?.pv?.[0] ? sanMove(chess.fen(), result.pv[0]) : '';
       this.retry(`${played.san} is not it${answer ? `: ${answer} is the answer` : ''}. Try again.`);
     }
     return true;

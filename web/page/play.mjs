@@ -4,7 +4,6 @@
 // of the search that is the engine's own move; the rest of the page asks it whose turn it is.
 // Levels 1 to 3 vary the engine's choice among nearly equal moves (variety.mjs).
 import { Chess } from 'chess.js';
-import { parseInfo } from './info-line.mjs';
 import { variedMove } from './variety.mjs';
 
 const COLOUR_NAME = { w: 'White', b: 'Black' };
@@ -101,11 +100,8 @@ export class Play {
 
   // The engine's score for the side to move in `fen` at `depth`, or null.
   async scoreOf(fen, depth) {
-    let last = null;
-    const best = await this.engine.think(`position fen ${fen}`, `go depth ${depth}`, (line) => {
-      last = parseInfo(line) ?? last;
-    });
-    return best === null ? null : last?.score ?? null;
+    const { best, info } = await this.engine.searchDepth(fen, depth);
+    return best === null ? null : info?.score ?? null;
   }
 
   // The engine's own move, once it has chosen: played, or, when it is not legal here (the

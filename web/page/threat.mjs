@@ -4,7 +4,7 @@
 // did not just move). A side in check has no such question: the threat is already on the board.
 import { Chess } from 'chess.js';
 import { sanLine } from './game.mjs';
-import { parseInfo, formatScore } from './info-line.mjs';
+import { formatScore } from './info-line.mjs';
 
 const COLOUR_NAME = { w: 'White', b: 'Black' };
 
@@ -60,14 +60,12 @@ export class ThreatFinder {
 
   async find(fen, passed) {
     this.asked = fen;
+    let best = null;
     let last = null;
-    let best;
     try {
-      best = await this.engine.think(`position fen ${passed}`, `go depth ${this.depth()}`, (line) => {
-        last = parseInfo(line) ?? last;
-      });
+      ({ best, info: last } = await this.engine.searchDepth(passed, this.depth()));
     } catch {
-      best = null;
+      // The engine ended: asked again below, once a fresh one runs.
     } finally {
       if (this.asked === fen) this.asked = '';
     }

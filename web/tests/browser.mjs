@@ -214,16 +214,17 @@ export function figure(page, name) {
   return page.locator('dt', { hasText: new RegExp(`^${name}$`) }).locator('xpath=following-sibling::dd');
 }
 
-export function square(page, name) {
-  return page.locator(`rect.square[data-square="${name}"]`);
+// A square of the page's board, or of another (the editor's: '#editor-board').
+export function square(page, name, board = '#board') {
+  return page.locator(`${board} rect.square[data-square="${name}"]`);
 }
 
 // Drags the piece on `from` to `to` with the mouse, as a person does (the board scrolled into
 // view first, as a person would scroll to it).
-export async function drag(page, from, to) {
-  await page.locator('#board').scrollIntoViewIfNeeded();
-  const a = await square(page, from).boundingBox();
-  const b = await square(page, to).boundingBox();
+export async function drag(page, from, to, board = '#board') {
+  await page.locator(board).scrollIntoViewIfNeeded();
+  const a = await square(page, from, board).boundingBox();
+  const b = await square(page, to, board).boundingBox();
   await page.mouse.move(a.x + a.width / 2, a.y + a.height / 2);
   await page.mouse.down();
   await page.mouse.move(b.x + b.width / 2, b.y + b.height / 2, { steps: 8 });

@@ -5,23 +5,14 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { browserSession, button } from './browser.mjs';
+import { browserSession, button, drag, square } from './browser.mjs';
 
 const session = browserSession();
 
-const editorSquare = (page, name) => page.locator(`#editor-board rect.square[data-square="${name}"]`);
+const EDITOR = '#editor-board';
 
 async function clickSquare(page, name) {
-  await editorSquare(page, name).click();
-}
-
-async function dragOnEditor(page, from, to) {
-  const a = await editorSquare(page, from).boundingBox();
-  const b = await editorSquare(page, to).boundingBox();
-  await page.mouse.move(a.x + a.width / 2, a.y + a.height / 2);
-  await page.mouse.down();
-  await page.mouse.move(b.x + b.width / 2, b.y + b.height / 2, { steps: 8 });
-  await page.mouse.up();
+  await square(page, name, EDITOR).click();
 }
 
 test('a position set up by hand: dragged, placed and removed pieces, the side to move and castling; a position without a king is refused', async () => {
@@ -29,7 +20,7 @@ test('a position set up by hand: dragged, placed and removed pieces, the side to
   await page.getByText('Your move (White).').waitFor();
   await button(page, 'Set up a position').click();
   // From the position on the board: a pawn dragged, and Black to move.
-  await dragOnEditor(page, 'e2', 'e4');
+  await drag(page, 'e2', 'e4', EDITOR);
   await page.getByLabel('Side to move').selectOption({ label: 'Black' });
   await button(page, 'Use this position').click();
   const fen = page.getByLabel('FEN', { exact: true });
