@@ -6,9 +6,20 @@ import { fileURLToPath } from 'node:url';
 import { Chess } from '../../web/node_modules/chess.js/dist/esm/chess.js';
 
 export const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-export const GAMES_FILE = path.join(ROOT, 'tools/data/review-games.pgn');
-export const CACHE_FILE = path.join(ROOT, 'tools/data/review-games-stockfish-d18.json');
 export const DEPTH = 18;
+
+// The game sets, by name: `masters`, famous games between strong players (few mistakes), and
+// `online`, games between club and beginner players online (many), the page's usual visitors.
+// `--set NAME` picks one (masters by default); each keeps its own judge's cache.
+const SETS = {
+  masters: 'review-games',
+  online: 'review-games-online',
+};
+const argv = process.argv.slice(2);
+export const SET = argv.includes('--set') ? argv[argv.indexOf('--set') + 1] : 'masters';
+if (!SETS[SET]) throw new Error(`no game set ${SET}: ${Object.keys(SETS).join(', ')}`);
+export const GAMES_FILE = path.join(ROOT, 'tools/data', `${SETS[SET]}.pgn`);
+export const CACHE_FILE = path.join(ROOT, 'tools/data', `${SETS[SET]}-stockfish-d${DEPTH}.json`);
 
 // The games as {headers, pgn, sans}: the file is clean PGN, one game after another, with
 // ';' comment lines (which a PGN reader skips) at its top.
@@ -60,5 +71,6 @@ export function writeCache(cache) {
 
 export function gameName(game, index) {
   const h = game.headers;
-  return `${index + 1}. ${h.White} - ${h.Black}${h.Date ? ' ' + h.Date.slice(0, 4) : ''}`;
+  const year = [h.Date, h.UTCDate].find((d) => /^\d{4}/.test(d ?? ''))?.slice(0, 4);
+  return `${index + 1}. ${h.White} - ${h.Black}${year ? ' ' + year : ''}`;
 }

@@ -6,7 +6,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { Chess } from '../../web/node_modules/chess.js/dist/esm/chess.js';
-import { winPercent } from '../../web/page/judgement.mjs';
+import { winPercent, moveAccuracy } from '../../web/page/judgement.mjs';
 import { epd } from '../../web/page/openings.mjs';
 import { positions } from './common.mjs';
 
@@ -132,6 +132,15 @@ export function pairGame(ref, annotated) {
   });
 }
 
+// Each side's accuracy as the page exports it in its headers: {w, b}, null where missing.
+export function exportedAccuracy(annotated) {
+  const read = (name) => {
+    const m = new RegExp(`^\\[${name} "([\\d.]+)"\\]`, 'm').exec(annotated);
+    return m ? Number(m[1]) : null;
+  };
+  return { w: read('WhiteAccuracy'), b: read('BlackAccuracy') };
+}
+
 function ratio(a, b) {
   return b ? a / b : null;
 }
@@ -169,6 +178,12 @@ export function figures(games) {
     const counted = pairs.filter(({ ref, page }) => ref.mover === side && page.cpLoss !== null);
     const sum = (f) => counted.reduce((s, x) => s + f(x), 0);
     result[side] = { moves: counted.length, page: sum((x) => x.page.cpLoss) / counted.length, judge: sum((x) => x.ref.cpLoss) / counted.length };
+    // Accuracy, 0 to 100, as the page gives it: the mean of the games' figures, the page's from
+    // its export, the judge's from its own drops of every move of the side, by the page's curve.
+    const mean = (list) => list.reduce((s, x) => s + x, 0) / list.length;
+    const judgeOf = (g) => mean(g.pairs.filter(({ ref }) => ref.mover === side).map(({ ref }) => moveAccuracy(ref.drop)));
+    const scored = games.filter((g) => g.accuracy?.[side] != null);
+    result[side].accuracy = { page: mean(scored.map((g) => g.accuracy[side])), judge: mean(scored.map(judgeOf)) };
   }
   result.secondsPerPosition = result.seconds / result.positions;
   return result;

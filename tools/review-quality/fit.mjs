@@ -6,7 +6,7 @@
 // and with the engines a kept review of run.mjs used) predict, by least squares, the Win% that
 // stockfish's depth-18 score of the same position gives with the constant the page had from
 // the free sites (0.00368208). Positions with a mate on either side are left out.
-//   node tools/review-quality/fit.mjs [build/review-quality/page-....json]
+//   node tools/review-quality/fit.mjs [--set masters|online] [build/review-quality/page-....json]
 import fs from 'node:fs';
 import path from 'node:path';
 import { ROOT, readGames, positions, readCache } from './common.mjs';
@@ -14,7 +14,8 @@ import { parseAnnotated } from './compare.mjs';
 
 const SITES = 0.00368208;
 const dir = path.join(ROOT, 'build/review-quality');
-const file = process.argv[2] ?? path.join(dir, fs.readdirSync(dir).filter((name) => name.endsWith('.json')).sort((a, b) =>
+const given = process.argv.slice(2).filter((arg, i, all) => arg !== '--set' && all[i - 1] !== '--set')[0];
+const file = given ?? path.join(dir, fs.readdirSync(dir).filter((name) => name.endsWith('.json')).sort((a, b) =>
   fs.statSync(path.join(dir, b)).mtimeMs - fs.statSync(path.join(dir, a)).mtimeMs)[0]);
 const kept = JSON.parse(fs.readFileSync(file, 'utf8'));
 const cache = readCache();

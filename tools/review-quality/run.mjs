@@ -5,9 +5,11 @@
 // default depth, and compared with Debian's stockfish at depth 18 under the page's own rule.
 //
 //   make web                      # once, if build/web is missing or older than web/
-//   node tools/review-quality/run.mjs [--games N] [--engines N] [--depth N] [--no-judge]
-//        [--review-all] [--fresh] [--details] [--markdown]
+//   node tools/review-quality/run.mjs [--set masters|online] [--games N] [--engines N]
+//        [--depth N] [--no-judge] [--review-all] [--fresh] [--details] [--markdown]
 //
+// --set NAME   the game set: masters (tools/data/review-games.pgn, the default) or online
+//              (tools/data/review-games-online.pgn)
 // --games N    the first N games of the set (all by default)
 // --engines N  the page's engines (?engines=N; 2 by default, the two cores the figures assume)
 // --depth N    the page's Search depth (else the page's default, which the figures are about)
@@ -25,8 +27,8 @@ import { spawnSync } from 'node:child_process';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
-import { ROOT, readGames, readCache, gameName } from './common.mjs';
-import { loadBook, referenceMoves, pairGame, figures } from './compare.mjs';
+import { ROOT, SET, readGames, readCache, gameName } from './common.mjs';
+import { loadBook, referenceMoves, pairGame, exportedAccuracy, figures } from './compare.mjs';
 import { WEB_DIR, startSession } from './page-review.mjs';
 
 const args = process.argv.slice(2);
@@ -43,7 +45,7 @@ if (!fs.existsSync(path.join(WEB_DIR, 'index.html'))) {
 
 let games = readGames().slice(0, limit);
 if (!flag('--no-judge')) {
-  const judge = spawnSync(process.execPath, [path.join(ROOT, 'tools/review-quality/judge.mjs'), '--games', String(games.length)], { stdio: 'inherit' });
+  const judge = spawnSync(process.execPath, [path.join(ROOT, 'tools/review-quality/judge.mjs'), '--set', SET, '--games', String(games.length)], { stdio: 'inherit' });
   if (judge.status !== 0) process.exit(judge.status ?? 1);
 }
 const cache = readCache();
@@ -81,7 +83,7 @@ try {
   for (const { game, index, ref } of judged) {
     const page = await reviewOf(game);
     const pairs = pairGame(ref, page.annotated);
-    reviewed.push({ name: gameName(game, index), positions: page.positions, looked: page.looked ?? 0, seconds: page.seconds, depth: page.depth, engines: page.engines, pairs });
+    reviewed.push({ name: gameName(game, index), positions: page.positions, accuracy: exportedAccuracy(page.annotated), looked: page.looked ?? 0, seconds: page.seconds, depth: page.depth, engines: page.engines, pairs });
     const marks = (k) => pairs.filter((p) => p[k].mark === '??' || p[k].mark === '?').length;
     console.log(`${gameName(game, index)}: ${page.positions} positions (${page.looked ?? 0} looked at again) in ${page.seconds.toFixed(1)} s; ?/?? page ${marks('page')}, stockfish ${marks('ref')}`);
     if (flag('--details')) {
@@ -109,6 +111,8 @@ const rows = [
   ['Same better move on moves both marked', `${pct(f.better.same / f.better.of)} (${f.better.same} of ${f.better.of})`],
   ['White average loss, page / stockfish (cp)', `${f.w.page.toFixed(1)} / ${f.w.judge.toFixed(1)}`],
   ['Black average loss, page / stockfish (cp)', `${f.b.page.toFixed(1)} / ${f.b.judge.toFixed(1)}`],
+  ['White accuracy, page / stockfish', `${f.w.accuracy.page.toFixed(1)} / ${f.w.accuracy.judge.toFixed(1)}`],
+  ['Black accuracy, page / stockfish', `${f.b.accuracy.page.toFixed(1)} / ${f.b.accuracy.judge.toFixed(1)}`],
   ['Positions given a second look', `${reviewed.reduce((n, g) => n + g.looked, 0)}`],
   ['Seconds a position (page, its own clock)', `${f.secondsPerPosition.toFixed(3)} (${f.seconds.toFixed(1)} s for ${f.positions})`],
 ];
