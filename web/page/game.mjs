@@ -207,6 +207,26 @@ export class Game {
     return this.commandFor(this.current);
   }
 
+  // The line for a verdict on the position after `node` (the review's searches). The engine
+  // scores any position of the moves it is given that comes again as a draw, as engines do to
+  // shun repeating; the rules ask for three times. Given the whole game, it scores a winning
+  // ending 0.00 wherever the losing king can step back to a square it stood on. So it is given
+  // the moves only from the first position that has already stood twice (a return to it is
+  // the third time), and before that the position alone.
+  verdictCommandFor(node) {
+    const steps = [this.start, ...node.path];
+    const seen = new Set();
+    const from = steps.findIndex((step) => {
+      const key = step.fen.split(' ').slice(0, 4).join(' ');
+      if (seen.has(key)) return true;
+      seen.add(key);
+      return false;
+    });
+    if (from < 0) return `position fen ${node.fen}`;
+    const moves = steps.slice(from + 1).map((step) => step.move.lan);
+    return `position fen ${steps[from].fen}${moves.length ? ' moves ' + moves.join(' ') : ''}`;
+  }
+
   // The end of the game in words, with its result; null while the game goes on.
   get outcome() {
     return outcomeOf(this.chess);

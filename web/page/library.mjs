@@ -222,7 +222,7 @@ export class Library {
   }
 
   restore(results = [], store) {
-    for (const [key, result] of results) if (!store.get(key)) store.set(key, result);
+    for (const [key, result] of results) if (ReviewStore.isCurrent(key) && !store.get(key)) store.set(key, result);
   }
 
   // What was last written stays known: the game on the board, if it is this one, comes back

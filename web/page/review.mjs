@@ -20,10 +20,12 @@ import { Engine } from './engine.mjs';
 import { parseInfo } from './info-line.mjs';
 import { SECOND_LOOK, secondLookTodo } from './judgement.mjs';
 
-const STORAGE_KEY = 'orvex-review-results-3';
-// Kept by older pages: results of timed searches, some with mates in plies. Read here they
-// would mix with results by depth, so they go.
-const OLD_STORAGE_KEYS = ['orvex-review-results', 'orvex-review-results-2'];
+const STORAGE_KEY = 'orvex-review-results-4';
+// Kept by older pages: results of timed searches, some with mates in plies, then of searches
+// given the whole game (a position met once before scored as a draw). Read here they would
+// mix with today's, so they go.
+const OLD_STORAGE_KEYS = ['orvex-review-results', 'orvex-review-results-2', 'orvex-review-results-3'];
+const KEY_FORM = 'v2';  // the searches given the position alone until one stood twice
 const DEPTH_KEY = 'orvex-review-depth';
 const KEEP = 3000;  // results kept in the browser's storage, the latest first
 const SAFETY_MS = 120000;
@@ -47,8 +49,14 @@ export class ReviewStore {
     }
   }
 
+  // The key leads with the form of the searches, so results a game kept in My games from an
+  // older form never come back into a review.
   static key(game, node, depth) {
-    return `${depth}|${game.startFen}|${node.path.map((step) => step.move.lan).join(' ')}`;
+    return `${KEY_FORM}|${depth}|${game.startFen}|${node.path.map((step) => step.move.lan).join(' ')}`;
+  }
+
+  static isCurrent(key) {
+    return key.startsWith(`${KEY_FORM}|`);
   }
 
   // The depth last chosen on this browser, or the default.
@@ -139,7 +147,7 @@ export class Reviewer {
     const line = [game.start, ...game.mainline];
     const positions = line.map((node, k) => ({
       key: ReviewStore.key(game, node, depth),
-      command: game.commandFor(node),
+      command: game.verdictCommandFor(node),
       fen: node.fen,
       move: line[k + 1]?.move.lan,
     }));

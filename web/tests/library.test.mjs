@@ -131,13 +131,34 @@ test('a reviewed game opens again with its marks and accuracy, without a new sea
   await page.getByText('Your move (White).').waitFor();
   await kept(page, 'Player – ').getByText('Not reviewed').waitFor();
   // The review's store keeps the latest results of all games only: here it has lost them all.
-  await page.evaluate(() => localStorage.removeItem('orvex-review-results-3'));
+  await page.evaluate(() => localStorage.removeItem('orvex-review-results-4'));
   await reload(page, /^Your move/);
   await item.getByRole('button', { name: /^Open/ }).click();
   await page.getByText('White to move.').waitFor();
   assert.ok((await listed(page)).includes('3... Nf6??'));
   assert.equal(await page.locator('#summary tr[data-side="w"] td[data-name="accuracy"]').textContent(), accuracy);
   assert.deepEqual((await logLines(page)).filter((line) => line.includes('go depth')), []);
+
+  // Results kept by a page whose searches had another form (keys without it) are not read back:
+  // the review searches again.
+  await page.evaluate(() => new Promise((resolve, reject) => {
+    const opening = indexedDB.open('orvex-library');
+    opening.onerror = () => reject(opening.error);
+    opening.onsuccess = () => {
+      const transaction = opening.result.transaction('games', 'readwrite');
+      const games = transaction.objectStore('games');
+      const all = games.getAll();
+      all.onsuccess = () => {
+        for (const kept of all.result) games.put({ ...kept, results: kept.results.map(([key, result]) => [key.slice(key.indexOf('|') + 1), result]) });
+      };
+      transaction.oncomplete = () => resolve();
+      transaction.onerror = () => reject(transaction.error);
+    };
+  }));
+  await page.evaluate(() => localStorage.removeItem('orvex-review-results-4'));
+  await reload(page, /to move/);
+  await reviewGame(page, '8');
+  assert.ok((await logLines(page)).some((line) => line.includes('go depth 8')));
 });
 
 test('where the browser refuses to keep games, New game and Load ask before the game on the board goes, and Cancel keeps it', async () => {

@@ -264,8 +264,13 @@ test('two engines share the positions of a review, results kept by an older page
   const second = all.filter((p) => p.go !== 'go depth 8');
   assert.ok(second.every((p) => p.go === 'go depth 10'), second.map((p) => p.go).join(', '));
   assert.equal(new Set(second.map((p) => p.position)).size, second.length);
+  // No position of the game stands twice, so each is given alone, by its FEN.
   const nf6 = ['e2e4', 'e7e5', 'd1h5', 'b8c6', 'f1c4'];
-  for (const moves of [nf6, [...nf6, 'g8f6']]) assert.ok(second.some((p) => p.position === `position startpos moves ${moves.join(' ')}`), moves.join(' '));
+  for (const moves of [nf6, [...nf6, 'g8f6']]) {
+    const chess = new Chess();
+    for (const move of moves) chess.move(move);
+    assert.ok(second.some((p) => p.position === `position fen ${chess.fen()}`), moves.join(' '));
+  }
   // Every search from an empty table.
   assert.equal(lines.filter((line) => /^\[\d\] > ucinewgame$/.test(line)).length, all.length);
   // Of their reports the log shows each iteration's line, not the lines after each root move.
