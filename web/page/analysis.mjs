@@ -68,7 +68,7 @@ export class Analysis {
     this.host.show();
     let best;
     try {
-      best = await this.engine.think(game.positionCommand, 'go infinite', (line) => {
+      best = await this.engine.think(game.verdictCommandFor(game.current), 'go infinite', (line) => {
         if (number !== session.search) return;
         this.panel.info(line);
         this.noteLine(fen, line);

@@ -207,9 +207,9 @@ export class Game {
     return this.commandFor(this.current);
   }
 
-  // The line for a verdict on the position after `node` (the review's searches). The engine
-  // scores any position of the moves it is given that comes again as a draw, as engines do to
-  // shun repeating; the rules ask for three times. Given the whole game, it scores a winning
+  // The line for a verdict on the position after `node` (the review's searches, Analyse). The
+  // engine scores any position of the moves it is given that comes again as a draw, as engines
+  // do to shun repeating; the rules ask for three times. Given the whole game, it scores a winning
   // ending 0.00 wherever the losing king can step back to a square it stood on. So it is given
   // the moves only from the first position that has already stood twice (a return to it is
   // the third time), and before that the position alone.

@@ -177,6 +177,11 @@ test('Analyse shows the depth and the line; Stop brings the best move within 200
   assert.match(await figure(page, 'Line').textContent(), /^3\. \S+ \S+ 4\. /);
   assert.match(await figure(page, 'Nodes').textContent(), /^\d{1,3}(,\d{3})*$/);
   assert.match(await figure(page, 'Speed').textContent(), /^(\d+ N|\d+ kN|\d+\.\d\d MN)\/s$/);
+  // No position of the game has stood twice: Analyse gives the engine the position alone (play
+  // gave it the whole game).
+  const sent = (await logLines(page)).filter((line) => line.startsWith('> position'));
+  assert.equal(sent.at(-1), `> position fen ${position}`);
+  assert.ok(sent.includes('> position startpos moves e2e4'), sent.join('\n'));
   const { ms, best } = await stopAndTime(page);
   assert.ok(ms < 200, `Stop took ${ms.toFixed(1)} ms`);
   assert.ok(new Chess(position).moves().includes(best), `best move ${best}`);

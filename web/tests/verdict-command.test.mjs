@@ -24,7 +24,7 @@ test('the review gives the engine the game\'s moves only from the first position
       'position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 4 3 moves b1c3 b8c6'],
   ];
   for (const [name, node, command] of cases) assert.equal(game.verdictCommandFor(node), command, name);
-  // Play and analysis still give the whole game.
+  // Play still gives the whole game.
   assert.equal(game.commandFor(after[5]), 'position startpos moves g1f3 g8f6 f3g1 f6g8 b1c3 b8c6');
 });
 
