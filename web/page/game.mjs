@@ -6,6 +6,7 @@
 // the engine sees it, and the end of the game in words.
 import { Chess, DEFAULT_POSITION, validateFen } from 'chess.js';
 import { timeControl, timeSpent } from './clocks.mjs';
+import { epd } from './openings.mjs';
 
 const COLOUR_NAME = { w: 'White', b: 'Black' };
 const COORDINATES = /^([a-h][1-8])([a-h][1-8])([qrbn])?$/;
@@ -217,7 +218,7 @@ export class Game {
     const steps = [this.start, ...node.path];
     const seen = new Set();
     const from = steps.findIndex((step) => {
-      const key = step.fen.split(' ').slice(0, 4).join(' ');
+      const key = epd(step.fen);
       if (seen.has(key)) return true;
       seen.add(key);
       return false;
